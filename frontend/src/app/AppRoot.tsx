@@ -1,0 +1,10 @@
+import { PomodoroProvider } from '../engine/PomodoroProvider';
+import { AppShell } from './AppShell';
+
+export function AppRoot() {
+  return (
+    <PomodoroProvider>
+      <AppShell />
+    </PomodoroProvider>
+  );
+}
