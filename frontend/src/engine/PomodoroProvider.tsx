@@ -1,6 +1,66 @@
-import type { ReactNode } from 'react';
+import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { listen } from '../native';
+import { startSecondsClock } from './clock';
+import { PomodoroContext } from './context';
+import { TimerEngine } from './engine';
+import { isTickerWindow } from './sync';
+import type { PomodoroContextValue } from './types';
 
-// Placeholder until the timer engine lands: renders its children without a timer context.
+/** Holds this window's timer engine and offers it to every view below through `usePomodoro`. */
 export function PomodoroProvider({ children }: { children: ReactNode }) {
-  return <>{children}</>;
+  const engineRef = useRef<TimerEngine | null>(null);
+  engineRef.current ??= new TimerEngine(isTickerWindow());
+  const engine = engineRef.current;
+  const [state, setState] = useState(engine.state);
+
+  useEffect(() => {
+    engine.onChange = setState;
+    engine.open();
+    let stopListening: (() => void) | null = null;
+    let unmounted = false;
+    // Outside the desktop shell there is no tray: the refusal is expected and says nothing.
+    listen('tray-play-pause', engine.trayPlayPause).then(
+      (stop) => (unmounted ? stop() : (stopListening = stop)),
+      () => {},
+    );
+    return () => {
+      unmounted = true;
+      stopListening?.();
+      engine.close();
+    };
+  }, [engine]);
+
+  const { settings, mode, timeLeft, isRunning, currentRound, sessions } = state;
+
+  // Started afresh on every start, pause and phase change, so the first second ends one second later.
+  useEffect(() => {
+    if (!engine.isTicker || !isRunning) return;
+    return startSecondsClock((seconds) => engine.advance(seconds));
+  }, [engine, isRunning, mode]);
+
+  // Every window ends a phase that reaches zero while running, also one told so by another window.
+  useEffect(() => engine.checkPhaseEnd(), [engine, timeLeft, isRunning, mode, currentRound, settings]);
+
+  const value = useMemo<PomodoroContextValue>(
+    () => ({
+      settings,
+      updateSettings: engine.updateSettings,
+      mode,
+      timeLeft,
+      isRunning,
+      currentRound,
+      totalCompletedSessions: sessions.filter((r) => r.mode === 'focus').length,
+      sessions,
+      toggleTimer: engine.toggleTimer,
+      startTimer: engine.startTimer,
+      pauseTimer: engine.pauseTimer,
+      skipSession: engine.skipSession,
+      resetTimer: engine.resetTimer,
+      refreshSessions: engine.refreshSessions,
+      clearAllSessions: engine.clearAllSessions,
+    }),
+    [engine, settings, mode, timeLeft, isRunning, currentRound, sessions],
+  );
+
+  return <PomodoroContext.Provider value={value}>{children}</PomodoroContext.Provider>;
 }

@@ -1,0 +1,238 @@
+import { playChime } from './chimes';
+import { clearSessions, creditFocusMinute, loadSessions, loadSettings, saveSettings } from './storage';
+import { SYNC_CHANNEL, phaseDurationSeconds, readMessage, type SyncMessage, type SyncPayload } from './sync';
+import type { PomodoroSettings, SessionRecord, TimerMode } from './types';
+
+/** What a window renders; the rest of the engine's state never leaves it. */
+export interface EngineState {
+  settings: PomodoroSettings;
+  mode: TimerMode;
+  timeLeft: number;
+  isRunning: boolean;
+  currentRound: number;
+  sessions: SessionRecord[];
+}
+
+const LENGTH_FIELD = {
+  focus: 'focusDuration',
+  shortBreak: 'shortBreakDuration',
+  longBreak: 'longBreakDuration',
+} as const;
+
+/**
+ * One window's timer. Every operation reads and changes `state` synchronously and hands the new
+ * state to `onChange`; the provider renders it and drives the countdown and the phase-end check.
+ */
+export class TimerEngine {
+  state: EngineState;
+  onChange: (state: EngineState) => void = () => {};
+  /** Focus seconds counted but not yet credited as a minute. */
+  private pendingFocusSeconds = 0;
+  /** The record the next credited minute goes to; null opens a new one. */
+  private currentSessionId: string | null = null;
+  private channel: BroadcastChannel | null = null;
+
+  constructor(readonly isTicker: boolean) {
+    const settings = loadSettings();
+    this.state = {
+      settings,
+      mode: 'focus',
+      timeLeft: phaseDurationSeconds('focus', settings),
+      isRunning: false,
+      currentRound: 1,
+      sessions: loadSessions(),
+    };
+  }
+
+  open(): void {
+    if (typeof BroadcastChannel === 'undefined') return;
+    this.channel = new BroadcastChannel(SYNC_CHANNEL);
+    this.channel.onmessage = (event: MessageEvent) => this.receive(event.data);
+    if (!this.isTicker) this.post({ type: 'REQUEST_SYNC' }, 'Error requesting sync:');
+  }
+
+  close(): void {
+    this.channel?.close();
+    this.channel = null;
+  }
+
+  /** Counts `seconds` whole seconds of the running phase, one at a time. */
+  advance(seconds: number): void {
+    for (let i = 0; i < seconds; i++) {
+      if (this.state.timeLeft <= 1) {
+        // The step to zero counts no second and sends nothing: the phase end speaks for it.
+        if (this.state.timeLeft !== 0) this.commit({ timeLeft: 0 });
+        return;
+      }
+      this.countSecond();
+    }
+  }
+
+  checkPhaseEnd(): void {
+    if (this.state.timeLeft === 0 && this.state.isRunning) this.completePhase();
+  }
+
+  toggleTimer = (): void => {
+    playChime('click', 0.2);
+    this.setRunning(!this.state.isRunning);
+  };
+
+  startTimer = (): void => this.setRunning(true);
+
+  pauseTimer = (): void => this.setRunning(false);
+
+  resetTimer = (): void => {
+    const { mode, settings } = this.state;
+    const sessions = this.closeRecord(mode === 'focus' ? 30 : Infinity);
+    const timeLeft = phaseDurationSeconds(mode, settings);
+    this.commit({ isRunning: false, timeLeft, sessions });
+    this.send({ isRunning: false, timeLeft, refreshSessions: true });
+  };
+
+  skipSession = (): void => {
+    playChime('click', 0.3);
+    const { mode, settings, currentRound, isRunning } = this.state;
+    if (mode === 'focus') {
+      const sessions = this.closeRecord(30);
+      const next = currentRound >= settings.roundsBeforeLongBreak ? 'longBreak' : 'shortBreak';
+      const timeLeft = phaseDurationSeconds(next, settings);
+      this.commit({ mode: next, timeLeft, sessions });
+      this.send({ mode: next, timeLeft, isRunning, refreshSessions: true });
+    } else {
+      const timeLeft = phaseDurationSeconds('focus', settings);
+      this.commit({ mode: 'focus', timeLeft });
+      this.send({ mode: 'focus', timeLeft, isRunning });
+    }
+  };
+
+  updateSettings = (partial: Partial<PomodoroSettings>): void => {
+    const { settings: current, mode, isRunning } = this.state;
+    const settings = { ...current, ...partial };
+    saveSettings(settings);
+    const field = LENGTH_FIELD[mode];
+    const lengthChanged = Object.hasOwn(partial, field) && partial[field] !== current[field];
+    if (!isRunning && lengthChanged) {
+      const timeLeft = phaseDurationSeconds(mode, settings);
+      this.commit({ settings, timeLeft });
+      this.send({ settings, timeLeft });
+    } else {
+      this.commit({ settings });
+      this.send({ settings });
+    }
+  };
+
+  refreshSessions = (): void => this.commit({ sessions: loadSessions() });
+
+  clearAllSessions = (): void => {
+    clearSessions();
+    this.commit({ sessions: [] });
+    this.post({ type: 'STATE_UPDATE', payload: { refreshSessions: true } }, 'Error broadcasting session reset:');
+  };
+
+  /** The tray's play/pause: each window flips its own state, with no sound and no credit. */
+  trayPlayPause = (): void => {
+    const isRunning = !this.state.isRunning;
+    this.commit({ isRunning });
+    this.send({ isRunning });
+  };
+
+  private countSecond(): void {
+    const { mode, timeLeft } = this.state;
+    const next = timeLeft - 1;
+    if (mode === 'focus') {
+      this.pendingFocusSeconds += 1;
+      if (this.pendingFocusSeconds >= 60) {
+        this.pendingFocusSeconds -= 60;
+        const sessions = this.credit();
+        this.commit({ timeLeft: next, sessions });
+        this.send({ refreshSessions: true, timeLeft: next });
+        return;
+      }
+    }
+    this.commit({ timeLeft: next });
+    if (next % 5 === 0) this.send({ timeLeft: next });
+  }
+
+  private completePhase(): void {
+    const { mode, settings, currentRound } = this.state;
+    if (mode === 'focus') {
+      if (settings.soundEnabled) playChime('focus_complete', settings.soundVolume);
+      // The last, partial minute counts whole from ten seconds on.
+      this.closeRecord(10);
+      const sessions = loadSessions();
+      const round = currentRound + 1;
+      const next = round > settings.roundsBeforeLongBreak ? 'longBreak' : 'shortBreak';
+      const nextRound = next === 'longBreak' ? 1 : round;
+      const timeLeft = phaseDurationSeconds(next, settings);
+      const isRunning = settings.autoStartBreaks !== false;
+      this.commit({ mode: next, currentRound: nextRound, timeLeft, isRunning, sessions });
+      this.send({ mode: next, currentRound: nextRound, timeLeft, isRunning, refreshSessions: true });
+    } else {
+      if (settings.soundEnabled) playChime('break_complete', settings.soundVolume);
+      const timeLeft = phaseDurationSeconds('focus', settings);
+      const isRunning = settings.autoStartFocus !== false;
+      this.commit({ mode: 'focus', timeLeft, isRunning });
+      this.send({ mode: 'focus', timeLeft, isRunning });
+    }
+  }
+
+  private setRunning(isRunning: boolean): void {
+    const { mode, timeLeft } = this.state;
+    if (!isRunning && mode === 'focus' && this.pendingFocusSeconds >= 30) {
+      // The record stays open: the next minute of this stretch goes to it too.
+      this.pendingFocusSeconds = 0;
+      const sessions = this.credit();
+      this.commit({ isRunning, sessions });
+      this.send({ isRunning, timeLeft, refreshSessions: true });
+    } else {
+      this.commit({ isRunning });
+      this.send({ isRunning, timeLeft });
+    }
+  }
+
+  /** Credits the pending seconds as a minute when there are at least `threshold`, then ends the record. */
+  private closeRecord(threshold: number): SessionRecord[] {
+    const sessions = this.pendingFocusSeconds >= threshold ? this.credit() : this.state.sessions;
+    this.currentSessionId = null;
+    this.pendingFocusSeconds = 0;
+    return sessions;
+  }
+
+  private credit(): SessionRecord[] {
+    const { sessions, id } = creditFocusMinute(this.currentSessionId);
+    this.currentSessionId = id;
+    return sessions;
+  }
+
+  private receive(data: unknown): void {
+    const message = readMessage(data);
+    if (message?.type === 'REQUEST_SYNC') {
+      if (!this.isTicker) return;
+      const { settings, mode, timeLeft, isRunning, currentRound } = this.state;
+      this.send({ settings, mode, timeLeft, isRunning, currentRound, refreshSessions: true });
+    } else if (message?.type === 'STATE_UPDATE') {
+      const { refreshSessions, ...fields } = message.payload;
+      const patch: Partial<EngineState> = fields;
+      if (refreshSessions) patch.sessions = loadSessions();
+      if (Object.keys(patch).length > 0) this.commit(patch);
+    }
+  }
+
+  private commit(patch: Partial<EngineState>): void {
+    this.state = { ...this.state, ...patch };
+    this.onChange(this.state);
+  }
+
+  private send(payload: SyncPayload): void {
+    this.post({ type: 'STATE_UPDATE', payload }, 'Error broadcasting state:');
+  }
+
+  private post(message: SyncMessage, failure: string): void {
+    if (!this.channel) return;
+    try {
+      this.channel.postMessage(message);
+    } catch (e) {
+      console.error(failure, e);
+    }
+  }
+}

@@ -1,0 +1,43 @@
+import { act, render } from '@testing-library/react';
+import { vi } from 'vitest';
+import { PomodoroProvider } from './PomodoroProvider';
+import { usePomodoro } from './context';
+import type { PomodoroContextValue, PomodoroSettings } from './types';
+
+/** Mounts a provider as the page at `search` would, and exposes its latest context value. */
+export function renderPomodoro(search: string) {
+  window.history.replaceState(null, '', `/index.html${search}`);
+  const latest: { value: PomodoroContextValue | null } = { value: null };
+  function Probe() {
+    latest.value = usePomodoro();
+    return null;
+  }
+  const view = render(
+    <PomodoroProvider>
+      <Probe />
+    </PomodoroProvider>,
+  );
+  return { ctx: () => latest.value!, unmount: view.unmount };
+}
+
+export function storeSettings(settings: Partial<PomodoroSettings>): void {
+  localStorage.setItem('vellisk_settings_v1', JSON.stringify(settings));
+}
+
+/**
+ * Fake timers with `performance.now()` on the same clock. `lag` moves the monotonic clock ahead of
+ * the timers, which is what a throttled or late timer looks like to the page.
+ */
+export function fakeEngineClock() {
+  vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'setInterval', 'clearInterval', 'Date'] });
+  vi.setSystemTime(new Date(2026, 2, 7, 10, 0, 0));
+  const origin = Date.now();
+  const clock = { lag: 0 };
+  vi.spyOn(performance, 'now').mockImplementation(() => Date.now() - origin + clock.lag);
+  return clock;
+}
+
+/** Lets `n` one-second timer wake-ups happen, rendering after each. */
+export function runSeconds(n: number): void {
+  for (let i = 0; i < n; i++) act(() => vi.advanceTimersByTime(1000));
+}
