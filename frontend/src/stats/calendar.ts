@@ -1,13 +1,6 @@
 // Calendar stepping by local day of the month: adding a fixed number of milliseconds would skip or
 // repeat a date on the days that daylight-saving time begins or ends.
 
-/** Local year-month-day of an instant, as in 2026-03-07. */
-export function toDateKey(at: Date = new Date()): string {
-  const mm = String(at.getMonth() + 1).padStart(2, '0');
-  const dd = String(at.getDate()).padStart(2, '0');
-  return `${at.getFullYear()}-${mm}-${dd}`;
-}
-
 /** The same local time of day, `days` calendar days later (earlier when negative). */
 export function addDays(at: Date, days: number): Date {
   return new Date(

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { SessionRecord } from '../engine/types';
-import { addDays, toDateKey } from './calendar';
+import { toDateKey } from '../engine/storage';
+import { addDays } from './calendar';
 import { buildHeatmapDays, buildWeekBreakdown, computeStreak, focusFigures, heatmapLevel } from './studyStats';
 import { formatHeatmapDuration, formatHoursMinutes, formatWeeklyDuration } from './durations';
 
@@ -40,16 +41,6 @@ const CLOCK_CHANGES: [string, number, number, number, number, number][] = [
   ['year end', 2027, 1, 1, 0, 30],
   ['leap day', 2028, 3, 1, 23, 30],
 ];
-
-describe('toDateKey', () => {
-  it.each([
-    [new Date(2026, 2, 7, 0, 30), '2026-03-07'],
-    [new Date(2026, 11, 31, 23, 59), '2026-12-31'],
-    [new Date(2028, 1, 29, 12), '2028-02-29'],
-  ])('%s gives %s', (at, key) => {
-    expect(toDateKey(at)).toBe(key);
-  });
-});
 
 describe('computeStreak', () => {
   it.each([

@@ -1,5 +1,6 @@
 import type { SessionRecord } from '../engine/types';
-import { addDays, toDateKey } from './calendar';
+import { toDateKey } from '../engine/storage';
+import { addDays } from './calendar';
 
 export interface HeatmapDay {
   date: string;
