@@ -1,29 +1,17 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { SessionRecord } from '../engine/types';
 import { toDateKey } from '../engine/storage';
 import { addDays } from './calendar';
 import { buildHeatmapDays, buildWeekBreakdown, computeStreak, focusFigures, heatmapLevel } from './studyStats';
+import { focusRecord, setNow } from './testClock';
 import { formatHeatmapDuration, formatHoursMinutes, formatWeeklyDuration } from './durations';
 
 // These run under two zones (New York and Auckland); every "now" below is a local time, and the
 // daylight-saving days of both zones are among them.
-function setNow(y: number, m: number, d: number, h = 12, min = 0) {
-  vi.useFakeTimers({ toFake: ['Date'] });
-  vi.setSystemTime(new Date(y, m - 1, d, h, min));
-}
-
 afterEach(() => {
   vi.useRealTimers();
 });
 
-let nextId = 0;
-const rec = (date: string, durationMinutes = 25): SessionRecord => ({
-  id: `r${nextId++}`,
-  date,
-  timestamp: 0,
-  mode: 'focus',
-  durationMinutes,
-});
+const rec = focusRecord;
 
 /** Date keys `n` days from today, computed independently of local clock changes. */
 function keyFromToday(n: number): string {
