@@ -1,4 +1,5 @@
 import type { AppCommand, CommandArgs, FrameworkOperation } from './commands';
+import { NOT_IN_SHELL } from './errors';
 
 /**
  * What the shell injects into the top frame of its own pages before any script runs.
@@ -20,7 +21,7 @@ declare global {
   }
 }
 
-export const NOT_IN_SHELL = 'not running inside the desktop shell';
+export { NOT_IN_SHELL };
 
 export function shellGlobals(): ShellGlobals | null {
   const g = window.__BRINDLET_IPC__;

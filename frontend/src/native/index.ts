@@ -5,6 +5,7 @@ import type { OwnWindow } from './window';
 
 export type { AppCommand, CommandArgs } from './commands';
 export type { OwnWindow } from './window';
+export { shellRefusal } from './errors';
 
 export async function invoke<T = unknown>(command: AppCommand, args: CommandArgs = {}): Promise<T> {
   const core = await import('./core');
