@@ -40,8 +40,8 @@ describe('TimerTab number fields', () => {
 
 describe('TimerTab check boxes', () => {
   it.each([
-    ['Auto-start Breaks', 'autoStartBreaks', true],
-    ['Auto-start Focus', 'autoStartFocus', true],
+    ['Auto-start Breaks', 'autoStartBreaks', false],
+    ['Auto-start Focus', 'autoStartFocus', false],
     ['Completion Chime Sound', 'soundEnabled', false],
   ])('%s writes %s and flashes', (label, field, next) => {
     const props = renderTab();

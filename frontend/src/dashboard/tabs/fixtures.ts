@@ -1,43 +1,7 @@
+import { DEFAULT_SETTINGS } from '../../engine/storage';
 import type { PomodoroSettings } from '../../engine/types';
 
 /** Settings as a fresh install holds them, with any field overridden. */
 export function fakeSettings(overrides: Partial<PomodoroSettings> = {}): PomodoroSettings {
-  return {
-    focusDuration: 25,
-    shortBreakDuration: 5,
-    longBreakDuration: 15,
-    roundsBeforeLongBreak: 4,
-    autoStartBreaks: false,
-    autoStartFocus: false,
-    soundEnabled: true,
-    soundVolume: 50,
-    videoUrl: '',
-    videoMuted: true,
-    videoVolume: 50,
-    videoDarkness: 0.4,
-    musicEnabled: false,
-    musicUrl: '',
-    musicVolume: 60,
-    musicMuted: false,
-    audioSource: 'music',
-    videoAudioEnabled: false,
-    customVideos: [],
-    customMusic: [],
-    petType: 'cat-idle',
-    customPetUrl: '',
-    petScale: 1.5,
-    fontFamily: 'Inter',
-    timerFontSize: 62,
-    letterSpacing: '-0.06em',
-    fontWeight: '700',
-    timerTextColor: '#ffffff',
-    focusColor: '#ffffff',
-    shortBreakColor: '#ffffff',
-    longBreakColor: '#ffffff',
-    globalShortcut: 'Ctrl+Space',
-    launchOnStartup: true,
-    alwaysOnTop: true,
-    widgetScale: 1,
-    ...overrides,
-  };
+  return { ...DEFAULT_SETTINGS, customVideos: [], customMusic: [], ...overrides };
 }
