@@ -190,24 +190,19 @@ export function AppearanceTab({ settings, updateSettings, flashSaved, state }: T
       </section>
 
       <section className={PANEL}>
-        <div>
-          <div className="flex items-center justify-between">
-            <div className="flex items-center gap-2">
-              <Video size={16} className="text-[#a1a1aa]" />
-              <PanelHeading>Background Video (YouTube)</PanelHeading>
-            </div>
-            <button
-              type="button"
-              onClick={() => change({ videoUrl: SUBWAY_SURFERS_URL })}
-              className="text-xs text-[#a1a1aa] hover:text-white"
-            >
-              Reset to Subway Surfers
-            </button>
-          </div>
-          <p className="text-xs text-[#a1a1aa]">
-            Plays in the background of the pomodoro widget. Save your favorite YouTube videos as persistent presets.
-          </p>
-        </div>
+        <MediaPanelHeader
+          icon={<Video size={16} className="text-[#a1a1aa]" />}
+          title="Background Video (YouTube)"
+          description="Plays in the background of the pomodoro widget. Save your favorite YouTube videos as persistent presets."
+        >
+          <button
+            type="button"
+            onClick={() => change({ videoUrl: SUBWAY_SURFERS_URL })}
+            className="text-xs text-[#a1a1aa] hover:text-white"
+          >
+            Reset to Subway Surfers
+          </button>
+        </MediaPanelHeader>
         <PresetEntry
           kind="video"
           name={state.videoPresetName}
@@ -239,27 +234,21 @@ export function AppearanceTab({ settings, updateSettings, flashSaved, state }: T
       </section>
 
       <section className={PANEL}>
-        <div>
-          <div className="flex items-center justify-between">
-            <div className="flex items-center gap-2">
-              <Music size={16} className="text-[#a1a1aa]" />
-              <PanelHeading>Background Music & Lofi Stream (YouTube)</PanelHeading>
-            </div>
-            <label className="flex cursor-pointer items-center gap-2 text-xs text-[#d4d4d8]">
-              <input
-                type="checkbox"
-                checked={settings.musicEnabled}
-                onChange={(e) => change({ musicEnabled: e.target.checked })}
-                className="h-4 w-4 cursor-pointer accent-white"
-              />
-              Enable Background Music
-            </label>
-          </div>
-          <p className="text-xs text-[#a1a1aa]">
-            Plays music audio in the background while your gameplay (e.g. Subway Surfers) plays visually without sound
-            clutter. Save custom streams to easily switch anytime.
-          </p>
-        </div>
+        <MediaPanelHeader
+          icon={<Music size={16} className="text-[#a1a1aa]" />}
+          title="Background Music & Lofi Stream (YouTube)"
+          description="Plays music audio in the background while your gameplay (e.g. Subway Surfers) plays visually without sound clutter. Save custom streams to easily switch anytime."
+        >
+          <label className="flex cursor-pointer items-center gap-2 text-xs text-[#d4d4d8]">
+            <input
+              type="checkbox"
+              checked={settings.musicEnabled}
+              onChange={(e) => change({ musicEnabled: e.target.checked })}
+              className="h-4 w-4 cursor-pointer accent-white"
+            />
+            Enable Background Music
+          </label>
+        </MediaPanelHeader>
         <PresetEntry
           kind="music"
           name={state.musicPresetName}
@@ -390,6 +379,21 @@ export function AppearanceTab({ settings, updateSettings, flashSaved, state }: T
           </div>
         </div>
       </section>
+    </div>
+  );
+}
+
+function MediaPanelHeader(props: { icon: ReactNode; title: string; description: string; children: ReactNode }) {
+  return (
+    <div>
+      <div className="flex items-center justify-between">
+        <div className="flex items-center gap-2">
+          {props.icon}
+          <PanelHeading>{props.title}</PanelHeading>
+        </div>
+        {props.children}
+      </div>
+      <p className="text-xs text-[#a1a1aa]">{props.description}</p>
     </div>
   );
 }
