@@ -37,6 +37,8 @@ async function openObserver(): Promise<Page> {
   return page;
 }
 
+const WAIT = { timeout: 10_000 };
+
 const seen = (observer: Page) => observer.evaluate(() => (window as unknown as { seen: Seen[] }).seen);
 const forget = (observer: Page) => observer.evaluate(() => ((window as unknown as { seen: Seen[] }).seen = []));
 const post = (observer: Page, message: unknown) =>
@@ -53,15 +55,21 @@ describe('two windows on the sync bus in the browser', () => {
       .poll(async () => {
         await post(observer, { type: 'REQUEST_SYNC' });
         return (await seen(observer)).some((m) => m.type === 'STATE_UPDATE');
-      })
+      }, WAIT)
       .toBe(true);
     await forget(observer);
 
     const main = await session.context.newPage();
     const mainErrors = trackErrors(main);
     await main.goto(`${server.origin}/index.html?win=main`);
-    await expect.poll(async () => (await seen(observer)).map((m) => m.type)).toEqual(['REQUEST_SYNC', 'STATE_UPDATE']);
-    const [, answer] = await seen(observer);
+    // Late answers to the observer's own requests may still come in first; the dashboard's answer follows its request.
+    const answerToMain = async () => {
+      const messages = await seen(observer);
+      const request = messages.findIndex((m) => m.type === 'REQUEST_SYNC');
+      return request < 0 ? undefined : messages.slice(request + 1).find((m) => m.type === 'STATE_UPDATE');
+    };
+    await expect.poll(answerToMain, WAIT).toBeDefined();
+    const answer = (await answerToMain())!;
     expect(answer.payload).toEqual({
       settings: expect.objectContaining({ focusDuration: 25, roundsBeforeLongBreak: 4 }),
       mode: 'focus',
@@ -82,7 +90,7 @@ describe('two windows on the sync bus in the browser', () => {
     await forget(observer);
     await post(observer, { type: 'STATE_UPDATE', payload: { timeLeft: 0 } });
     await expect
-      .poll(async () => (await seen(observer)).map((m) => m.payload))
+      .poll(async () => (await seen(observer)).map((m) => m.payload), WAIT)
       .toEqual([{ mode: 'shortBreak', currentRound: 2, timeLeft: 300, isRunning: true, refreshSessions: true }]);
 
     expect({ ...errors, main: mainErrors }).toEqual({ widget: [], observer: [], main: [] });

@@ -284,6 +284,15 @@ describe('phases', () => {
     expect(engine().timeLeft).toBe(900);
   });
 
+  it('stops at a phase without length instead of ending phases without end', () => {
+    storeSettings({ focusDuration: 0, shortBreakDuration: 0, longBreakDuration: 0 });
+    mount();
+    call('startTimer');
+    expect(engine()).toMatchObject({ mode: 'shortBreak', currentRound: 2, timeLeft: 0, isRunning: false });
+    call('startTimer');
+    expect(engine()).toMatchObject({ mode: 'focus', currentRound: 2, isRunning: false });
+  });
+
   it('skips the last focus of a cycle to a long break without advancing the round', () => {
     storeSettings({ roundsBeforeLongBreak: 1 });
     mount();

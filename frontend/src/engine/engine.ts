@@ -153,6 +153,10 @@ export class TimerEngine {
     if (next % 5 === 0) this.send({ timeLeft: next });
   }
 
+  /**
+   * Ends the phase and moves to the next. A next phase without length (stored lengths of 0 or
+   * less) waits stopped: running, it would end at once, again and again, and freeze the page.
+   */
   private completePhase(): void {
     const { mode, settings, currentRound } = this.state;
     if (mode === 'focus') {
@@ -164,13 +168,13 @@ export class TimerEngine {
       const next = round > settings.roundsBeforeLongBreak ? 'longBreak' : 'shortBreak';
       const nextRound = next === 'longBreak' ? 1 : round;
       const timeLeft = phaseDurationSeconds(next, settings);
-      const isRunning = settings.autoStartBreaks !== false;
+      const isRunning = settings.autoStartBreaks !== false && timeLeft > 0;
       this.commit({ mode: next, currentRound: nextRound, timeLeft, isRunning, sessions });
       this.send({ mode: next, currentRound: nextRound, timeLeft, isRunning, refreshSessions: true });
     } else {
       if (settings.soundEnabled) playChime('break_complete', settings.soundVolume);
       const timeLeft = phaseDurationSeconds('focus', settings);
-      const isRunning = settings.autoStartFocus !== false;
+      const isRunning = settings.autoStartFocus !== false && timeLeft > 0;
       this.commit({ mode: 'focus', timeLeft, isRunning });
       this.send({ mode: 'focus', timeLeft, isRunning });
     }
