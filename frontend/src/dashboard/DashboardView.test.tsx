@@ -147,7 +147,7 @@ describe('navigation', () => {
     expect(screen.queryByText('Study Analytics')).toBeNull();
     expect(tab('Timer & Sessions')).toHaveAttribute('aria-current', 'page');
     fireEvent.click(tab('Pets & Appearance'));
-    expect(screen.getByTestId('appearance-tab-placeholder')).toBeInTheDocument();
+    expect(screen.getByText('Appearance & Companions')).toBeInTheDocument();
     fireEvent.click(tab('Activity & Heatmap'));
     expect(screen.getByText('This Week')).toBeInTheDocument();
   });
