@@ -1,5 +1,3 @@
-import { readFileSync } from 'node:fs';
-import { resolve } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { launchBrowser, serveDist, trackErrors, type BrowserSession } from './harness';
@@ -91,9 +89,8 @@ describe('pet art in the built page', () => {
   });
 });
 
-describe('sprite animation in Chromium', () => {
+describe('sprite animation in Chromium, from the page\'s own stylesheet', () => {
   it('steps every sprite through all its frames and never past the last', async () => {
-    await page.addStyleTag({ content: readFileSync(resolve(__dirname, '../src/pets/pets.css'), 'utf8') });
     const seen = await page.evaluate(async (sprites) => {
       const elements = sprites.map(([type]) => {
         const el = document.createElement('div');
