@@ -1,4 +1,4 @@
-// A tiny indexed-free pixel canvas: colours are '#rrggbb' strings, null is transparent.
+// A small pixel canvas for drawing the art: colours are '#rrggbb' strings, null is transparent.
 
 export class Canvas {
   constructor(w, h) {

@@ -256,5 +256,3 @@ export const SPRITES = [
   { name: 'vampire-angry', frames: vampireAngry() },
   { name: 'witch-flying', frames: witchFlying() },
 ];
-
-export const ART = [...SPRITES, ...GIFS];

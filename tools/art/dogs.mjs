@@ -6,6 +6,8 @@ const NOSE = '#2a1a12';
 const TONGUE = '#ff7a8a';
 const MOUTH = '#6b1d2a';
 const WHITE = '#ffffff';
+// Light, so the bark shows on the dark timer card.
+const BARK = '#fff3a3';
 
 /** Standing in profile facing right; `open` (0..1) drops the jaw, `wag` (-1..1) swings the tail. */
 function golden(c, { open, wag, bob, bark }) {
@@ -16,8 +18,9 @@ function golden(c, { open, wag, bob, bark }) {
   };
   leg(15, 14);
   leg(33, 34);
-  c.chain([[12, 37 + y], [6, 31 + y - 2 * wag], [4 + 2 * wag, 23 + y - 3 * wag]], GOLD.base, [2.6, 2.2, 1.6]);
-  c.chain([[9, 34 + y], [5, 28 + y - 2 * wag]], GOLD.light, [0.8, 0.6]);
+  // A feathered plume: a light fringe under a thick golden tail.
+  c.chain([[12, 38 + y], [5, 33 + y - 2 * wag], [3 + 2 * wag, 24 + y - 3 * wag]], GOLD.light, [3.2, 3, 2.2]);
+  c.chain([[12, 37 + y], [6, 31 + y - 2 * wag], [4 + 2 * wag, 23 + y - 3 * wag]], GOLD.base, [2.6, 2.4, 1.8]);
   c.ellipse(23, 39 + y, 14, 8.5, null, tones(GOLD.base, GOLD.light, GOLD.dark));
   leg(19, 20);
   leg(30, 31);
@@ -37,13 +40,15 @@ function golden(c, { open, wag, bob, bark }) {
   c.set(42, hy - 3, WHITE);
   c.set(41, hy - 5, GOLD.dark);
   c.set(44, hy - 5, GOLD.dark);
+  c.poly([[31, 31 + y], [36, 30 + y], [38, 35 + y], [33, 36 + y]], '#d93b3b');
+  c.set(35, 35 + y, '#ffd23f');
   c.ellipse(36, hy + 1 - open, 3.2, 6.5, GOLD.ear);
   c.ellipse(36.5, hy + 3 - open, 1.6, 3.5, GOLD.dark);
   c.outline(GOLD.ink);
   if (bark) {
-    c.line(57, hy - 4, 60, hy - 7, GOLD.ink);
-    c.line(58, hy + 2, 62, hy + 2, GOLD.ink);
-    c.line(57, hy + 7, 60, hy + 10, GOLD.ink);
+    c.line(57, hy - 4, 60, hy - 7, BARK);
+    c.line(58, hy + 2, 62, hy + 2, BARK);
+    c.line(57, hy + 7, 60, hy + 10, BARK);
   }
 }
 

@@ -35,5 +35,3 @@ export function pawIcon() {
   c.blit(paw.outline(CYAN.edge), 0, 0);
   return c;
 }
-
-export const ART = [{ name: 'icon', frames: [pawIcon()] }];
