@@ -128,19 +128,21 @@ const BIRD = { base: '#4aa3ff', light: '#a2d2ff', dark: '#2a6fc9', belly: '#ffe8
 /** A side-on bird beating its wing; the body lifts on the down-stroke. */
 function birdFly() {
   const wing = [
-    [4, 1],
-    [2, 3],
-    [1, 7],
-    [3, 11],
-    [5, 13],
-    [3, 11],
-    [1, 7],
-    [2, 3],
+    [5, 1],
+    [3, 2],
+    [1, 5],
+    [2, 12],
+    [4, 14],
+    [2, 12],
+    [1, 5],
+    [3, 2],
   ];
   const bob = [0, 0, 0, -1, -1, -1, 0, 0];
   return wing.map(([tx, ty], i) => {
     const c = new Canvas(16, 16);
     const y = bob[i];
+    // The wing is drawn behind the body, so only the part beyond it shows: above on the up-stroke, below on the down-stroke.
+    c.chain([[8, 8.5 + y], [(8 + tx) / 2, (8.5 + ty) / 2 + y], [tx, ty + y]], BIRD.light, [1.6, 1.3, 0.7]);
     c.poly([[4, 8 + y], [0.5, 7 + y], [0.5, 10 + y], [4, 10 + y]], BIRD.dark);
     c.ellipse(7.5, 9 + y, 4.5, 3.2, null, tones(BIRD.base, BIRD.light, BIRD.dark));
     c.ellipse(8.5, 10.5 + y, 2.5, 1.5, BIRD.belly);
@@ -149,7 +151,7 @@ function birdFly() {
     c.set(13, 7 + y, BIRD.beak);
     c.outline(BIRD.ink);
     c.set(11, 6 + y, BIRD.ink);
-    part(c, BIRD.ink, (l) => l.chain([[8, 8.5 + y], [(8 + tx) / 2, (8.5 + ty) / 2 + y], [tx, ty + y]], BIRD.light, [1.3, 1, 0.5]));
+    c.rect(5, 9 + y, 3, 1, BIRD.dark);
     return c;
   });
 }
