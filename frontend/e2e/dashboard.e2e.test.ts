@@ -70,8 +70,6 @@ describe('dashboard in a plain browser', () => {
     const today = page.locator('[data-testid^="heatmap-cell-"]').last();
     await today.hover();
     await expect(page.getByRole('tooltip').innerText()).resolves.toMatch(/^40 mins studied\n.+ • 40 sessions$/);
-    await page.mouse.move(0, 0);
-
     await page.screenshot({ path: join(tmpdir(), 'brindlet-dashboard-analytics.png') });
     await page.getByText('Weekly Focus Breakdown').scrollIntoViewIfNeeded();
     await page.getByTestId('week-day-Mon').hover();

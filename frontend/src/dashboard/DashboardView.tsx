@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 import { ChartColumn, Check, ExternalLink, Keyboard, Minus, Palette, Square, Timer, X, type LucideIcon } from 'lucide-react';
 import { usePomodoro } from '../engine/context';
 import { PET_OPTIONS } from '../pets/catalog';
@@ -32,7 +32,10 @@ export function DashboardView() {
   const [activeTab, setActiveTab] = useState<TabId>('analytics');
   const [saved, flashSaved] = useFlashSaved();
 
-  const tabProps: TabProps = { settings, updateSettings, flashSaved };
+  const tabProps = useMemo<TabProps>(
+    () => ({ settings, updateSettings, flashSaved }),
+    [settings, updateSettings, flashSaved],
+  );
   // The tabs' input state lives here, so it survives a visit to another tab.
   const appearanceState = useAppearanceTabState(tabProps);
   const systemState = useSystemTabState(tabProps);

@@ -55,13 +55,14 @@ describe('StudyHeatmap', () => {
     expect(screen.queryByRole('tooltip')).toBeNull();
   });
 
-  it('places the tooltip 8 px above the cell’s top centre', () => {
+  it('places the tooltip 8 px above the cell’s top centre, outside the blurred card', () => {
     setNow(2026, 12, 14);
     render(<StudyHeatmap sessions={[]} />);
     const target = cell('2026-12-14');
     vi.spyOn(target, 'getBoundingClientRect').mockReturnValue(new DOMRect(100, 50, 10, 10));
     fireEvent.mouseEnter(target);
     expect(screen.getByRole('tooltip')).toHaveStyle({ left: '105px', top: '42px' });
+    expect(screen.getByRole('tooltip').closest('section')).toBeNull();
   });
 
   it.each([

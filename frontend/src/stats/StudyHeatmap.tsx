@@ -1,4 +1,5 @@
 import { memo, useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
+import { createPortal } from 'react-dom';
 import type { SessionRecord } from '../engine/types';
 import { dateFromKey } from './calendar';
 import { formatHeatmapDuration } from './durations';
@@ -199,7 +200,10 @@ export function StudyHeatmap({ sessions }: { sessions: SessionRecord[] }) {
         </div>
       </div>
 
-      {hovered && (
+      {/* In the body: the card's backdrop blur would make it, not the viewport, the box a fixed
+          element is placed in. */}
+      {hovered &&
+        createPortal(
         <div
           role="tooltip"
           className="pointer-events-none fixed z-50 -translate-x-1/2 -translate-y-full whitespace-nowrap rounded-lg border border-[#3f3f46] bg-[#09090b] px-2.5 py-1.5 text-[11px] shadow-2xl"
@@ -218,8 +222,9 @@ export function StudyHeatmap({ sessions }: { sessions: SessionRecord[] }) {
             {' • '}
             {hovered.sessions} sessions
           </div>
-        </div>
-      )}
+        </div>,
+          document.body,
+        )}
     </section>
   );
 }
