@@ -44,9 +44,6 @@ function vampireAngry() {
       c.set(x - 2, 13, WHITE);
       c.set(x + 1, 13, WHITE);
     }
-    // Clenched hands hold the cape open.
-    c.ellipse(x - 8 - s, 20 - s / 2, 1.4, 1.4, VAMP.skin);
-    c.ellipse(x + 8 + s, 20 - s / 2, 1.4, 1.4, VAMP.skin);
     return c;
   });
 }
@@ -139,14 +136,14 @@ function ballerina() {
     part(c, DANCER.ink, (l) => {
       l.rect(31, 16, 2, 3, DANCER.skin);
       l.ellipse(32, 11, 5, 5.5, DANCER.skin);
-      l.ellipse(32, 8, 5.5, 3.5, DANCER.hair);
+      l.ellipse(32, 7.5, 5.5, 3.2, DANCER.hair);
       l.ellipse(32, 3.5, 2.6, 2.4, DANCER.hair);
       if (face === null) l.ellipse(32, 11, 5, 5.5, DANCER.hair);
     });
     if (face !== null) {
       const f = 32 + face;
-      c.rect(f - 3, 11, 2, 1, DANCER.ink);
-      c.rect(f + 1, 11, 2, 1, DANCER.ink);
+      c.rect(f - 3, 12, 2, 1, DANCER.ink);
+      c.rect(f + 1, 12, 2, 1, DANCER.ink);
       c.set(f - 4, 13, '#ff8fa3');
       c.set(f + 3, 13, '#ff8fa3');
       c.rect(f - 1, 14, 2, 1, '#d9546e');
