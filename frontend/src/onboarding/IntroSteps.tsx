@@ -10,8 +10,8 @@ import {
   CitationLink,
   ForwardButton,
   InfoCard,
+  NoteStep,
   PetPicture,
-  ResearchCard,
   SourceRow,
   StepBlock,
   StepHeading,
@@ -263,32 +263,28 @@ function Comparison({ tour }: { tour: Tour }) {
 
 function SilenceStudy({ tour }: { tour: Tour }) {
   return (
-    <StepBlock className="w-full max-w-lg gap-5">
-      <PetPicture type="frog-idle" scale={0.85} box={64} className="mb-1" />
-      <StepHeading
-        weight="black"
-        gap="gap-1.5"
-        title="Why Pure Silence Makes You Restless"
-        subtitle="Your brain hates being bored. When it's too quiet, it starts looking for distractions."
-      />
-      <ResearchCard>
-        <p>
-          Have you ever sat down in a quiet room to study, only to find yourself daydreaming or picking up your phone
-          after five minutes? That is not laziness—that is your brain craving stimulation.
-        </p>
-        <p className="text-[#27272a]">
-          In 1975, Dr. Sydney Zentall discovered{' '}
-          <strong className="font-bold text-[#18181b]">Optimal Stimulation Theory</strong>: your brain actually
-          concentrates best when there is a tiny, calm background anchor. A gentle animated pet and quiet lo-fi beats
-          give your brain just enough sensory input to stay happy, so you can do your work without getting
-          distracted.
-        </p>
-        <SourceRow source="Zentall, S. S. (1975), American Journal of Orthopsychiatry">
-          <CitationLink label="Read Paper" onOpen={() => openCitation(CITATIONS.optimalStimulation)} />
-        </SourceRow>
-      </ResearchCard>
-      <ForwardButton label="Configure Focus Time" onClick={() => tour.goNext(6)} className="mt-2 px-9 py-3.5" />
-    </StepBlock>
+    <NoteStep
+      pet="frog-idle"
+      scale={0.85}
+      title="Why Pure Silence Makes You Restless"
+      subtitle="Your brain hates being bored. When it's too quiet, it starts looking for distractions."
+      next="Configure Focus Time"
+      onNext={() => tour.goNext(6)}
+    >
+      <p>
+        Have you ever sat down in a quiet room to study, only to find yourself daydreaming or picking up your phone
+        after five minutes? That is not laziness—that is your brain craving stimulation.
+      </p>
+      <p className="text-[#27272a]">
+        In 1975, Dr. Sydney Zentall discovered{' '}
+        <strong className="font-bold text-[#18181b]">Optimal Stimulation Theory</strong>: your brain actually
+        concentrates best when there is a tiny, calm background anchor. A gentle animated pet and quiet lo-fi beats
+        give your brain just enough sensory input to stay happy, so you can do your work without getting distracted.
+      </p>
+      <SourceRow source="Zentall, S. S. (1975), American Journal of Orthopsychiatry">
+        <CitationLink label="Read Paper" onOpen={() => openCitation(CITATIONS.optimalStimulation)} />
+      </SourceRow>
+    </NoteStep>
   );
 }
 
@@ -401,36 +397,33 @@ function Streak({ tour }: { tour: Tour }) {
 
 function StartingStudy({ tour }: { tour: Tour }) {
   return (
-    <StepBlock className="w-full max-w-lg gap-5">
-      <PetPicture type="jumping" scale={0.85} box={64} className="mb-1" />
-      <StepHeading
-        weight="black"
-        gap="gap-1.5"
-        title="The 2-Second Trick for Starting"
-        subtitle="When starting is hard, you procrastinate. When it takes 1 click, you just do it."
-      />
-      <ResearchCard>
-        <p>
-          Stanford University researcher Dr. BJ Fogg discovered that you only do something when three things meet: you
-          want to do it, it is super easy to do, and you get an instant cue.
-        </p>
-        <p className="text-[#27272a]">
-          If starting your homework means opening five browser tabs, searching for songs, and setting up timers, your
-          brain gives up before you even begin.
-        </p>
-        <p>
-          With Mirthlen, pressing{' '}
-          <kbd className="rounded bg-[#f4f4f5] px-1.5 py-0.5 font-mono text-[11px] font-bold text-[#27272a]">
-            Ctrl + Space
-          </kbd>{' '}
-          summons your timer in less than a second. When starting is that fast, procrastination simply disappears!
-        </p>
-        <SourceRow source="BJ Fogg, Stanford Behavior Design Lab">
-          <CitationLink label="Fogg Model" onOpen={() => openCitation(CITATIONS.behaviorModel)} />
-        </SourceRow>
-      </ResearchCard>
-      <ForwardButton label="Setup Quick Hotkey" onClick={() => tour.goNext(9)} className="mt-2 px-9 py-3.5" />
-    </StepBlock>
+    <NoteStep
+      pet="jumping"
+      scale={0.85}
+      title="The 2-Second Trick for Starting"
+      subtitle="When starting is hard, you procrastinate. When it takes 1 click, you just do it."
+      next="Setup Quick Hotkey"
+      onNext={() => tour.goNext(9)}
+    >
+      <p>
+        Stanford University researcher Dr. BJ Fogg discovered that you only do something when three things meet: you
+        want to do it, it is super easy to do, and you get an instant cue.
+      </p>
+      <p className="text-[#27272a]">
+        If starting your homework means opening five browser tabs, searching for songs, and setting up timers, your
+        brain gives up before you even begin.
+      </p>
+      <p>
+        With Mirthlen, pressing{' '}
+        <kbd className="rounded bg-[#f4f4f5] px-1.5 py-0.5 font-mono text-[11px] font-bold text-[#27272a]">
+          Ctrl + Space
+        </kbd>{' '}
+        summons your timer in less than a second. When starting is that fast, procrastination simply disappears!
+      </p>
+      <SourceRow source="BJ Fogg, Stanford Behavior Design Lab">
+        <CitationLink label="Fogg Model" onOpen={() => openCitation(CITATIONS.behaviorModel)} />
+      </SourceRow>
+    </NoteStep>
   );
 }
 

@@ -12,9 +12,10 @@ import {
   ChoiceCard,
   choiceCardClass,
   CitationLink,
+  ConfirmationStep,
   ForwardButton,
+  NoteStep,
   PetPicture,
-  ResearchCard,
   SourceRow,
   StepBlock,
   StepHeading,
@@ -22,7 +23,6 @@ import {
 
 export const ONBOARDING_VIDEOS = VIDEO_PRESETS.slice(0, 4);
 
-const CONFIRMATION_TEXT = 'text-sm leading-relaxed text-[#52525b]';
 const HIGHLIGHT = 'font-bold text-[#007AFF]';
 
 export function thumbnailUrl(videoUrl: string): string {
@@ -32,29 +32,26 @@ export function thumbnailUrl(videoUrl: string): string {
 
 function PetsNote({ tour }: { tour: Tour }) {
   return (
-    <StepBlock className="w-full max-w-lg gap-5">
-      <PetPicture type="cat-box" scale={0.85} box={64} className="mb-1" />
-      <StepHeading
-        weight="black"
-        gap="gap-1.5"
-        title="Why Cute Pets Help You Focus"
-        subtitle="Having a friendly animated buddy on your screen makes hard work feel easier."
-      />
-      <ResearchCard>
-        <p>
-          In a 2012 experiment, researchers at Hiroshima University found that looking at cute characters actually{' '}
-          <strong className={HIGHLIGHT}>sharpens your attention</strong> and helps you make fewer mistakes!
-        </p>
-        <p className="text-[#27272a]">
-          A small companion on your screen also works as a body double: working beside someone, even a tiny pixel pet,
-          takes the loneliness out of studying and keeps you at your desk.
-        </p>
-        <SourceRow source="Nittono et al. (2012), PLOS ONE">
-          <CitationLink label="PLOS ONE Paper" onOpen={() => openCitation(CITATIONS.kawaii)} />
-        </SourceRow>
-      </ResearchCard>
-      <ForwardButton label="Choose My Companion" onClick={() => tour.goNext(12)} className="mt-2 px-9 py-3.5" />
-    </StepBlock>
+    <NoteStep
+      pet="cat-box"
+      scale={0.85}
+      title="Why Cute Pets Help You Focus"
+      subtitle="Having a friendly animated buddy on your screen makes hard work feel easier."
+      next="Choose My Companion"
+      onNext={() => tour.goNext(12)}
+    >
+      <p>
+        In a 2012 experiment, researchers at Hiroshima University found that looking at cute characters actually{' '}
+        <strong className={HIGHLIGHT}>sharpens your attention</strong> and helps you make fewer mistakes!
+      </p>
+      <p className="text-[#27272a]">
+        A small companion on your screen also works as a body double: working beside someone, even a tiny pixel pet,
+        takes the loneliness out of studying and keeps you at your desk.
+      </p>
+      <SourceRow source="Nittono et al. (2012), PLOS ONE">
+        <CitationLink label="PLOS ONE Paper" onOpen={() => openCitation(CITATIONS.kawaii)} />
+      </SourceRow>
+    </NoteStep>
   );
 }
 
@@ -103,54 +100,49 @@ function PetChoice({ tour }: { tour: Tour }) {
 }
 
 function PetConfirmed({ tour }: { tour: Tour }) {
-  return (
-    <StepBlock className="w-full max-w-md gap-5">
-      {tour.petChoice === 'none' ? (
-        <div className="flex h-16 w-16 items-center justify-center rounded-2xl border-2 border-dashed border-[#d4d4d8] font-mono text-xs text-[#a1a1aa]">
-          Minimal
-        </div>
-      ) : (
-        <PetPicture type={tour.petChoice} scale={1.3} box={112} className="my-1 animate-float-slow" />
-      )}
-      <div className="flex flex-col gap-2">
-        <StepHeading weight="black" gap="" fixedSize title="Great companion choice!" />
-        <p className={CONFIRMATION_TEXT}>
-          Your partner is officially locked in and ready to study beside you. Look at the bottom-right corner of your
-          desktop — it's already there!
-        </p>
+  const picture =
+    tour.petChoice === 'none' ? (
+      <div className="flex h-16 w-16 items-center justify-center rounded-2xl border-2 border-dashed border-[#d4d4d8] font-mono text-xs text-[#a1a1aa]">
+        Minimal
       </div>
-      <ForwardButton label="Next: Background Focus Loops" onClick={() => tour.goNext(14)} className="mt-2 px-8 py-3.5" />
-    </StepBlock>
+    ) : (
+      <PetPicture type={tour.petChoice} scale={1.3} box={112} className="my-1 animate-float-slow" />
+    );
+  return (
+    <ConfirmationStep
+      picture={picture}
+      title="Great companion choice!"
+      text="Your partner is officially locked in and ready to study beside you. Look at the bottom-right corner of your desktop — it's already there!"
+      next="Next: Background Focus Loops"
+      onNext={() => tour.goNext(14)}
+    />
   );
 }
 
 function MotionNote({ tour }: { tour: Tour }) {
   return (
-    <StepBlock className="w-full max-w-lg gap-5">
-      <PetPicture type="vampire-angry" scale={0.8} box={64} className="mb-1" />
-      <StepHeading
-        weight="black"
-        gap="gap-1.5"
-        title="Visual Loops: A Fidget Toy for Your Eyes"
-        subtitle="Calm background movement keeps your eyes from wandering off."
-      />
-      <ResearchCard>
-        <p>
-          Staring at a big screen of text or homework for hours gets exhausting. Part of your brain is always looking
-          around your room for movement.
-        </p>
-        <p className="text-[#27272a]">
-          A gentle video loop running quietly in the corner works like a{' '}
-          <strong className={HIGHLIGHT}>visual fidget spinner</strong>. Because the motion repeats smoothly and
-          predictably, your eyes stay relaxed and satisfied in the background without pulling your thoughts away from
-          your work.
-        </p>
-        <SourceRow source="Visual Anchoring & Attention Research">
-          <span className="shrink-0 text-[10px] font-bold text-[#a1a1aa]">Zero Mental Strain</span>
-        </SourceRow>
-      </ResearchCard>
-      <ForwardButton label="Choose Focus Loop" onClick={() => tour.goNext(15)} className="mt-2 px-9 py-3.5" />
-    </StepBlock>
+    <NoteStep
+      pet="vampire-angry"
+      scale={0.8}
+      title="Visual Loops: A Fidget Toy for Your Eyes"
+      subtitle="Calm background movement keeps your eyes from wandering off."
+      next="Choose Focus Loop"
+      onNext={() => tour.goNext(15)}
+    >
+      <p>
+        Staring at a big screen of text or homework for hours gets exhausting. Part of your brain is always looking
+        around your room for movement.
+      </p>
+      <p className="text-[#27272a]">
+        A gentle video loop running quietly in the corner works like a{' '}
+        <strong className={HIGHLIGHT}>visual fidget spinner</strong>. Because the motion repeats smoothly and
+        predictably, your eyes stay relaxed and satisfied in the background without pulling your thoughts away from
+        your work.
+      </p>
+      <SourceRow source="Visual Anchoring & Attention Research">
+        <span className="shrink-0 text-[10px] font-bold text-[#a1a1aa]">Zero Mental Strain</span>
+      </SourceRow>
+    </NoteStep>
   );
 }
 
@@ -199,46 +191,39 @@ function VideoChoice({ tour }: { tour: Tour }) {
 
 function VideoConfirmed({ tour }: { tour: Tour }) {
   return (
-    <StepBlock className="w-full max-w-md gap-5">
-      <PetPicture type="witch-flying" scale={0.8} box={64} className="mb-1" />
-      <div className="flex flex-col gap-2">
-        <StepHeading weight="black" gap="" fixedSize title="Look at that setup!" />
-        <p className={CONFIRMATION_TEXT}>
-          Pure flow state unlocked. The seamless video loop running on your desktop eliminates the impulse to check
-          social media or pick up your phone.
-        </p>
-      </div>
-      <ForwardButton label="Next: Why Lo-Fi Beats Help" onClick={() => tour.goNext(17)} className="mt-2 px-8 py-3.5" />
-    </StepBlock>
+    <ConfirmationStep
+      picture={<PetPicture type="witch-flying" scale={0.8} box={64} className="mb-1" />}
+      title="Look at that setup!"
+      text="Pure flow state unlocked. The seamless video loop running on your desktop eliminates the impulse to check social media or pick up your phone."
+      next="Next: Why Lo-Fi Beats Help"
+      onNext={() => tour.goNext(17)}
+    />
   );
 }
 
 function LyricsNote({ tour }: { tour: Tour }) {
   return (
-    <StepBlock className="w-full max-w-lg gap-5">
-      <PetPicture type="sleep-dog" scale={0.8} box={64} className="mb-1" />
-      <StepHeading
-        weight="black"
-        gap="gap-1.5"
-        title="Why Songs With Lyrics Break Your Focus"
-        subtitle="Singing steals your brainpower. Calm lo-fi beats protect it."
-      />
-      <ResearchCard>
-        <p>
-          Memory scientist Dr. Alan Baddeley showed that your brain handles spoken words and song lyrics in the same
-          place it uses for reading and writing. So when a song has vocals, your brain is busy decoding its words
-          instead of your homework.
-        </p>
-        <p className="text-[#27272a]">
-          Lo-fi instrumental beats have no words to distract you. Plus, their steady, relaxing rhythm covers up sudden
-          noises in your house (like doors closing or people chatting) so your focus stays unbroken.
-        </p>
-        <SourceRow source="Baddeley & Hitch (1974), Psychology of Learning">
-          <CitationLink label="Memory Model Paper" onOpen={() => openCitation(CITATIONS.workingMemory)} />
-        </SourceRow>
-      </ResearchCard>
-      <ForwardButton label="Choose Soundscape" onClick={() => tour.goNext(18)} className="mt-2 px-9 py-3.5" />
-    </StepBlock>
+    <NoteStep
+      pet="sleep-dog"
+      scale={0.8}
+      title="Why Songs With Lyrics Break Your Focus"
+      subtitle="Singing steals your brainpower. Calm lo-fi beats protect it."
+      next="Choose Soundscape"
+      onNext={() => tour.goNext(18)}
+    >
+      <p>
+        Memory scientist Dr. Alan Baddeley showed that your brain handles spoken words and song lyrics in the same place
+        it uses for reading and writing. So when a song has vocals, your brain is busy decoding its words instead of
+        your homework.
+      </p>
+      <p className="text-[#27272a]">
+        Lo-fi instrumental beats have no words to distract you. Plus, their steady, relaxing rhythm covers up sudden
+        noises in your house (like doors closing or people chatting) so your focus stays unbroken.
+      </p>
+      <SourceRow source="Baddeley & Hitch (1974), Psychology of Learning">
+        <CitationLink label="Memory Model Paper" onOpen={() => openCitation(CITATIONS.workingMemory)} />
+      </SourceRow>
+    </NoteStep>
   );
 }
 
@@ -338,16 +323,13 @@ function SoundscapeChoice({ tour }: { tour: Tour }) {
 
 function SoundscapeConfirmed({ tour }: { tour: Tour }) {
   return (
-    <StepBlock className="w-full max-w-md gap-5">
-      <PetPicture type="ballerina" scale={1.6} box={128} className="mb-1" />
-      <div className="flex flex-col gap-2">
-        <StepHeading weight="black" gap="" fixedSize title="Soundscape Calibrated!" />
-        <p className={CONFIRMATION_TEXT}>
-          Notice how your companion, video backdrop, and soundscape harmonize on your desktop in real-time.
-        </p>
-      </div>
-      <ForwardButton label="Assemble My Setup" onClick={() => tour.goNext(20)} className="mt-2 px-8 py-3.5" />
-    </StepBlock>
+    <ConfirmationStep
+      picture={<PetPicture type="ballerina" scale={1.6} box={128} className="mb-1" />}
+      title="Soundscape Calibrated!"
+      text="Notice how your companion, video backdrop, and soundscape harmonize on your desktop in real-time."
+      next="Assemble My Setup"
+      onNext={() => tour.goNext(20)}
+    />
   );
 }
 

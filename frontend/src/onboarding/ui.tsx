@@ -136,7 +136,7 @@ export function InfoCard({ className, children }: { className: string; children:
 }
 
 /** The text of a research note: a card of paragraphs ending in the study's source. */
-export function ResearchCard({ children }: { children: ReactNode }) {
+function ResearchCard({ children }: { children: ReactNode }) {
   return (
     <InfoCard className="flex w-full flex-col gap-3 p-5 text-left text-xs leading-relaxed text-[#52525b]">
       {children}
@@ -163,5 +163,59 @@ export function CitationLink({ label, onOpen }: { label: string; onOpen: () => v
       {label}
       <ExternalLink size={11} />
     </button>
+  );
+}
+
+/** A research note: a pet, the heading, the note's card and the way on. */
+export function NoteStep({
+  pet,
+  scale,
+  title,
+  subtitle,
+  next,
+  onNext,
+  children,
+}: {
+  pet: string;
+  scale: number;
+  title: string;
+  subtitle: string;
+  next: string;
+  onNext: () => void;
+  children: ReactNode;
+}) {
+  return (
+    <StepBlock className="w-full max-w-lg gap-5">
+      <PetPicture type={pet} scale={scale} box={64} className="mb-1" />
+      <StepHeading weight="black" gap="gap-1.5" title={title} subtitle={subtitle} />
+      <ResearchCard>{children}</ResearchCard>
+      <ForwardButton label={next} onClick={onNext} className="mt-2 px-9 py-3.5" />
+    </StepBlock>
+  );
+}
+
+/** A confirmation after a choice: a picture, a large title, a line of text and the way on. */
+export function ConfirmationStep({
+  picture,
+  title,
+  text,
+  next,
+  onNext,
+}: {
+  picture: ReactNode;
+  title: string;
+  text: string;
+  next: string;
+  onNext: () => void;
+}) {
+  return (
+    <StepBlock className="w-full max-w-md gap-5">
+      {picture}
+      <div className="flex flex-col gap-2">
+        <StepHeading weight="black" gap="" fixedSize title={title} />
+        <p className="text-sm leading-relaxed text-[#52525b]">{text}</p>
+      </div>
+      <ForwardButton label={next} onClick={onNext} className="mt-2 px-8 py-3.5" />
+    </StepBlock>
   );
 }
