@@ -91,7 +91,8 @@ export function VolumeControl({ displayedVolume, applyVolume, toggleMute, button
           onClick={(e) => e.stopPropagation()}
           onWheel={onWheel}
         >
-          <div className="absolute -right-3 top-0 h-full w-4" data-testid="volume-hover-bridge" />
+          {/* Keeps the pointer inside while it crosses the gap to the volume button. */}
+          <div className="absolute -right-3 top-0 h-full w-4" />
           <span className="font-mono text-[8.5px] font-bold leading-none text-white [text-shadow:0_1px_2px_rgba(0,0,0,0.6)]">
             {displayedVolume}
           </span>
