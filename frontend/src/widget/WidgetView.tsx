@@ -8,7 +8,7 @@ import { audioMode, useMediaController } from '../media/useMediaController';
 import { cornerScaleFactor, formatTimeLeft, phaseSubtitle, progressPercent } from './display';
 import { RoundButton } from './RoundButton';
 import { VolumeControl } from './VolumeControl';
-import { DRAG_REGION, startWindowDrag } from './windowDrag';
+import { startWindowDrag } from './windowDrag';
 
 // Clips the embedded video to the card's rounded corners, also in engines that ignore
 // overflow clipping on composited frames.
@@ -138,11 +138,13 @@ export function WidgetView() {
       onMouseEnter={() => setHovered(true)}
       onMouseLeave={() => setHovered(false)}
     >
+      {/* The framework's drag mark only covers presses on the marked element itself;
+          startWindowDrag covers presses on everything inside that is not a control. */}
       {showPet && (
         <div
           className="pointer-events-auto relative z-20 -mb-2 cursor-grab active:cursor-grabbing"
           onMouseDown={onDragPress}
-          {...DRAG_REGION}
+          data-drag-region
         >
           <StudyPet
             petType={settings.petType}
@@ -159,7 +161,7 @@ export function WidgetView() {
         className="pointer-events-auto relative h-[140px] w-80 shrink-0 cursor-grab overflow-hidden rounded-[24px] bg-black shadow-[0_25px_50px_-12px_rgba(0,0,0,0.25)] active:cursor-grabbing"
         style={{ ...ROUNDED_CLIP, transform: 'translateZ(0)' }}
         onMouseDown={onDragPress}
-        {...DRAG_REGION}
+        data-drag-region
       >
         <div
           className="pointer-events-none absolute inset-0 flex items-center justify-center overflow-hidden rounded-[24px] bg-black"

@@ -3,9 +3,6 @@ import { getOwnWindow, invoke } from '../native';
 /** Presses on these never move the window: they belong to a control. */
 const NOT_A_HANDLE = 'button, input, .no-drag';
 
-/** Marks an element the framework itself treats as a window drag handle (press on the element itself). */
-export const DRAG_REGION = { 'data-drag-region': '' } as const;
-
 /**
  * Moves the widget window with the pointer: left button only, never from a control. Asks the
  * framework to drag the window and falls back to the shell's own `drag_window`.
