@@ -233,27 +233,24 @@ export function useMediaController({ settings, isRunning, updateSettings }: Inpu
   };
 
   const toggleMute = () => {
+    // One player alone: unmuting also restores its volume and resumes it when the timer runs.
+    const toggleOne = (send: typeof video, mute: boolean, volume: number) => {
+      if (mute) return send('mute');
+      send('unMute');
+      send('setVolume', [volume]);
+      if (runningRef.current) send('playVideo');
+    };
     if (mode === 'video') {
-      const mute = !videoMuted;
-      updateSettings({ videoMuted: mute });
-      video(mute ? 'mute' : 'unMute');
-      if (!mute) {
-        video('setVolume', [videoVolume]);
-        if (runningRef.current) video('playVideo');
-      }
+      updateSettings({ videoMuted: !videoMuted });
+      toggleOne(video, !videoMuted, videoVolume);
     } else if (mode === 'both') {
       const mute = !(musicMuted && videoMuted);
       updateSettings({ musicMuted: mute, videoMuted: mute });
       music(mute ? 'mute' : 'unMute');
       video(mute ? 'mute' : 'unMute');
     } else {
-      const mute = !musicMuted;
-      updateSettings({ musicMuted: mute });
-      music(mute ? 'mute' : 'unMute');
-      if (!mute) {
-        music('setVolume', [musicVolume]);
-        if (runningRef.current) music('playVideo');
-      }
+      updateSettings({ musicMuted: !musicMuted });
+      toggleOne(music, !musicMuted, musicVolume);
     }
   };
 
