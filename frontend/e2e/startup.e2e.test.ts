@@ -20,7 +20,7 @@ describe('page in a plain browser', () => {
     const errors = trackErrors(page);
     await page.goto(`${server.origin}/index.html`);
     await expect(page.title()).resolves.toBe('Mirthlen');
-    const switcher = page.getByRole('button', { name: 'Dashboard' });
+    const switcher = page.getByRole('button', { name: 'Dashboard', exact: true });
     await switcher.click();
     await expect
       .poll(() => switcher.evaluate((b) => getComputedStyle(b).backgroundColor))
