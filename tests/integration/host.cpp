@@ -15,6 +15,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 #include <cstdio>
 #include <functional>
@@ -31,6 +32,7 @@ namespace {
 using nlohmann::json;
 
 int failures = 0;
+framework::WindowEventHandler event_sink;
 
 void check(bool ok, const std::string& what) {
     if (ok) return;
@@ -151,7 +153,7 @@ void after(unsigned ms, std::function<void()> work) {
 
 void watchdog(framework::App& app) {
     after(60000, [&app] {
-        check(false, "the scenario finished within a minute");
+        check(false, "the scenario finished within a minute (a page, a window event or the window manager never answered)");
         finish(app);
     });
 }
@@ -162,14 +164,71 @@ framework::Builder base_builder() {
     return builder;
 }
 
+// Rectangles of the window's input shape as the X server holds it.
+int input_rectangles(GtkWindow* gtk) {
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(gdk_x11_get_default_xdisplay(),
+                                            gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(gtk))), ShapeInput,
+                                            &count, &ordering);
+    if (rects) XFree(rects);
+    return count;
+}
+
+void check_click_through(framework::App& app) {
+    auto widget = app.get_window("widget");
+    GtkWindow* gtk = toplevel("Brindlet");
+    check(widget->set_ignore_cursor_events(true).has_value(), "set_ignore_cursor_events(true)");
+    gdk_display_sync(gdk_display_get_default());
+    check(input_rectangles(gtk) == 0, "ignoring the cursor leaves an empty input shape");
+    check(widget->set_ignore_cursor_events(false).has_value(), "set_ignore_cursor_events(false)");
+    gdk_display_sync(gdk_display_get_default());
+    check(input_rectangles(gtk) > 0, "taking the cursor again restores the input shape");
+}
+
+// Moves and close requests of the shown windows reach the window-event handler.
+void check_window_events(framework::App& app) {
+    static std::vector<framework::PhysicalPosition> widget_moves;
+    static int close_requests = 0;
+    event_sink = [](framework::Window& window, framework::WindowEvent& event) {
+        if (auto* close = std::get_if<framework::CloseRequested>(&event)) {
+            ++close_requests;
+            close->prevent_close();
+        } else if (window.label() == "widget") {
+            widget_moves.push_back(std::get<framework::Moved>(event).position);
+        }
+    };
+    auto widget = app.get_window("widget");
+    check(widget && widget->start_dragging().has_value() == false, "dragging without a button held is refused");
+    check(widget && widget->set_position({100, 200}).has_value(), "set_position");
+    gtk_window_close(toplevel("Pomodoro Dashboard & Settings"));
+    // Polled, since the window manager answers in its own time; the watchdog ends a stuck run.
+    static framework::App* running = &app;
+    g_timeout_add(50, [](gpointer) -> gboolean {
+        framework::App& app = *running;
+        auto position = app.get_window("widget")->outer_position();
+        const bool moved = !widget_moves.empty() && widget_moves.back() == framework::PhysicalPosition{100, 200} &&
+                           position && *position == framework::PhysicalPosition{100, 200};
+        if (!moved || close_requests == 0) return G_SOURCE_CONTINUE;
+        check(close_requests == 1, "one close request delivered, not " + std::to_string(close_requests));
+        check(app.get_window("main") != nullptr, "a refused close leaves the window");
+        finish(app);
+        return G_SOURCE_REMOVE;
+    }, nullptr);
+}
+
 [[noreturn]] void windows_scenario() {
     static std::set<std::string> loaded;
     auto builder = base_builder();
+    builder.on_window_event([](framework::Window& window, framework::WindowEvent& event) {
+        if (event_sink) event_sink(window, event);
+        else if (auto* close = std::get_if<framework::CloseRequested>(&event)) close->prevent_close();
+    });
     builder
         .invoke_handler([](framework::App& app, framework::CommandRequest& request) {
             if (loaded.insert(request.window_label).second && loaded.size() == 2) {
                 check_mapped(app);
-                finish(app);
+                check_click_through(app);
+                check_window_events(app);
             }
             return false;
         })

@@ -234,7 +234,7 @@ public:
     std::shared_ptr<Window> get_window(std::string_view label) override {
         std::lock_guard lock(windows_mutex_);
         for (const auto& w : windows_)
-            if (w->label() == label) return w;
+            if (w->widget && w->label() == label) return w;
         return nullptr;
     }
 
@@ -451,7 +451,9 @@ void GtkApp::create_window(const WindowDefinition& def, WebKitWebView* related) 
                      }),
                      win.get());
     g_signal_connect(widget, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                         // A window that was let close is gone: lookups no longer find it.
                          auto* w = static_cast<GtkWin*>(data);
+                         std::lock_guard lock(static_cast<GtkApp&>(w->app()).windows_mutex_);
                          w->widget = nullptr;
                          w->view = nullptr;
                      }),
