@@ -1,28 +1,17 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { launchBrowser, serveDist, trackErrors, type BrowserSession } from './harness';
+import { trackErrors, useServedBrowser } from './harness';
 
-let server: Awaited<ReturnType<typeof serveDist>>;
-let session: BrowserSession;
-
-beforeAll(async () => {
-  server = await serveDist();
-  session = await launchBrowser();
-});
-
-afterAll(async () => {
-  await session?.close();
-  await server?.close();
-});
+const app = useServedBrowser();
 
 /**
  * Seeds a study log of `perDay` records a day over the last `days` days (dated by the browser's
  * own clock), 25 minutes each except today's, which are 1 minute.
  */
 async function seededPage(days: number, perDay: number): Promise<Page> {
-  const page = await session.context.newPage();
+  const page = await app.context.newPage();
   await page.setViewportSize({ width: 980, height: 720 });
   await page.addInitScript(
     ({ days, perDay }) => {
@@ -51,7 +40,7 @@ describe('dashboard in a plain browser', () => {
     // 40 records a day for 730 days: 29,200 records.
     const page = await seededPage(730, 40);
     const errors = trackErrors(page);
-    await page.goto(`${server.origin}/index.html?win=main`);
+    await page.goto(`${app.origin}/index.html?win=main`);
     await page.getByText('Study Analytics').waitFor();
 
     const total = 729 * 40 * 25 + 40;
@@ -80,7 +69,7 @@ describe('dashboard in a plain browser', () => {
 
   it('keeps the chosen heatmap palette across a reload', async () => {
     const page = await seededPage(3, 1);
-    await page.goto(`${server.origin}/index.html?win=main`);
+    await page.goto(`${app.origin}/index.html?win=main`);
     await page.getByRole('button', { name: 'Zinc' }).click();
     await page.reload();
     await expect(page.getByRole('button', { name: 'Zinc' }).getAttribute('aria-pressed')).resolves.toBe('true');
@@ -89,7 +78,7 @@ describe('dashboard in a plain browser', () => {
 
   it('turns into the widget when "Show Widget" cannot reach the shell', async () => {
     const page = await seededPage(1, 1);
-    await page.goto(`${server.origin}/index.html?win=main`);
+    await page.goto(`${app.origin}/index.html?win=main`);
     // The plain browser's view switcher lies over the title bar's right end.
     await page.getByRole('button', { name: 'Show Widget' }).dispatchEvent('click');
     await page.waitForURL(/\?win=widget$/);

@@ -4,6 +4,7 @@ import { tmpdir } from 'node:os';
 import { extname, join, normalize, resolve } from 'node:path';
 import type { AddressInfo } from 'node:net';
 import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import { afterAll, beforeAll } from 'vitest';
 
 const DIST = resolve(__dirname, '../../dist');
 
@@ -82,4 +83,67 @@ export function trackErrors(page: Page): string[] {
   const errors: string[] = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   return errors;
+}
+
+export interface ServedBrowser {
+  readonly origin: string;
+  readonly context: BrowserContext;
+}
+
+/** The built page and a browser for the tests of one file, closed again after them. */
+export function useServedBrowser(): ServedBrowser {
+  let server: Awaited<ReturnType<typeof serveDist>> | undefined;
+  let session: BrowserSession | undefined;
+  beforeAll(async () => {
+    server = await serveDist();
+    session = await launchBrowser();
+  });
+  afterAll(async () => {
+    await session?.close();
+    await server?.close();
+  });
+  return {
+    get origin() {
+      return server!.origin;
+    },
+    get context() {
+      return session!.context;
+    },
+  };
+}
+
+export interface BusMessage<P = Record<string, unknown>> {
+  type: string;
+  payload?: P;
+}
+
+export interface BusObserver<P> {
+  page: Page;
+  /** Every message seen on the sync bus since the page opened or since `forget`. */
+  seen(): Promise<BusMessage<P>[]>;
+  forget(): Promise<void>;
+  post(message: unknown): Promise<void>;
+}
+
+/** A blank page of the app's origin that records everything on the sync bus and can post to it. */
+export async function openBusObserver<P = Record<string, unknown>>(app: ServedBrowser): Promise<BusObserver<P>> {
+  const url = `${app.origin}/bus-observer.html`;
+  await app.context.route(url, (route) =>
+    route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>observer</title>' }),
+  );
+  const page = await app.context.newPage();
+  await page.goto(url);
+  await page.evaluate(() => {
+    const w = window as unknown as { seen: unknown[]; bus: BroadcastChannel };
+    w.seen = [];
+    w.bus = new BroadcastChannel('vellisk_sync_bus');
+    w.bus.onmessage = (e) => w.seen.push(e.data);
+  });
+  type Observed = { seen: BusMessage<P>[]; bus: BroadcastChannel };
+  return {
+    page,
+    seen: () => page.evaluate(() => (window as unknown as Observed).seen),
+    forget: () => page.evaluate(() => void ((window as unknown as Observed).seen = [])),
+    post: (message) => page.evaluate((m) => (window as unknown as Observed).bus.postMessage(m), message),
+  };
 }

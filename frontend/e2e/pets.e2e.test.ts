@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { launchBrowser, serveDist, trackErrors, type BrowserSession } from './harness';
+import { trackErrors, useServedBrowser } from './harness';
 
 // Sheet layouts: frames side by side, each frame drawn enlarged to the box.
 const SPRITES: [type: string, frames: number, frameW: number, frameH: number, boxW: number, boxH: number][] = [
@@ -24,23 +24,18 @@ const GIFS: [path: string, frameMs: number][] = [
   ['/assets/tung-tung-idle.gif', 120],
 ];
 
-let server: Awaited<ReturnType<typeof serveDist>>;
-let session: BrowserSession;
+const app = useServedBrowser();
 let page: Page;
 let errors: string[];
 
 beforeAll(async () => {
-  server = await serveDist();
-  session = await launchBrowser();
-  page = await session.context.newPage();
+  page = await app.context.newPage();
   errors = trackErrors(page);
-  await page.goto(`${server.origin}/index.html?win=widget`);
+  await page.goto(`${app.origin}/index.html?win=widget`);
 });
 
 afterAll(async () => {
   expect(errors).toEqual([]);
-  await session?.close();
-  await server?.close();
 });
 
 const naturalSize = (path: string) =>

@@ -1,70 +1,39 @@
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Page } from 'playwright-core';
-import { launchBrowser, serveDist, trackErrors, type BrowserSession } from './harness';
+import { describe, expect, it } from 'vitest';
+import { openBusObserver, trackErrors, useServedBrowser, type BusObserver } from './harness';
 
-let server: Awaited<ReturnType<typeof serveDist>>;
-let session: BrowserSession;
-
-beforeAll(async () => {
-  server = await serveDist();
-  session = await launchBrowser();
-});
-
-afterAll(async () => {
-  await session?.close();
-  await server?.close();
-});
-
-interface Seen {
-  type: string;
-  payload?: { settings?: { focusDuration?: number }; timeLeft?: number };
-}
+const app = useServedBrowser();
 
 const WAIT = { timeout: 10_000 };
 
-/** A blank page of the app's origin that records the sync bus and can post to it. */
-async function openObserver(): Promise<Page> {
-  const url = `${server.origin}/tabs-observer.html`;
-  await session.context.route(url, (route) =>
-    route.fulfill({ contentType: 'text/html', body: '<!doctype html><title>observer</title>' }),
-  );
-  const page = await session.context.newPage();
-  await page.goto(url);
-  await page.evaluate(() => {
-    localStorage.setItem('mirthlen_onboarding_completed', 'true');
-    const w = window as unknown as { seen: unknown[]; bus: BroadcastChannel };
-    w.seen = [];
-    w.bus = new BroadcastChannel('vellisk_sync_bus');
-    w.bus.onmessage = (e) => w.seen.push(e.data);
-  });
-  return page;
+type Answer = { settings?: { focusDuration?: number }; timeLeft?: number };
+
+/** A bus observer on a page where the tour counts as done, so no page opens it. */
+async function openObserver(): Promise<BusObserver<Answer>> {
+  const observer = await openBusObserver<Answer>(app);
+  await observer.page.evaluate(() => localStorage.setItem('mirthlen_onboarding_completed', 'true'));
+  return observer;
 }
 
-const seen = (observer: Page) => observer.evaluate(() => (window as unknown as { seen: Seen[] }).seen);
-const forget = (observer: Page) => observer.evaluate(() => ((window as unknown as { seen: Seen[] }).seen = []));
-const post = (observer: Page, message: unknown) =>
-  observer.evaluate((m) => (window as unknown as { bus: BroadcastChannel }).bus.postMessage(m), message);
-
 /** The state the widget page answers with when asked on the bus. */
-async function widgetAnswer(observer: Page): Promise<Seen['payload']> {
-  await forget(observer);
-  await post(observer, { type: 'REQUEST_SYNC' });
-  return (await seen(observer)).find((m) => m.type === 'STATE_UPDATE')?.payload;
+async function widgetAnswer(observer: BusObserver<Answer>): Promise<Answer | undefined> {
+  await observer.forget();
+  await observer.post({ type: 'REQUEST_SYNC' });
+  return (await observer.seen()).find((m) => m.type === 'STATE_UPDATE')?.payload;
 }
 
 describe('settings tabs in a plain browser', () => {
   it('a focus length typed in the dashboard reaches the stopped widget at once', async () => {
     const observer = await openObserver();
-    const widget = await session.context.newPage();
-    const main = await session.context.newPage();
+    const widget = await app.context.newPage();
+    const main = await app.context.newPage();
     const errors = [trackErrors(widget), trackErrors(main)];
-    await widget.goto(`${server.origin}/index.html?win=widget`);
+    await widget.goto(`${app.origin}/index.html?win=widget`);
     await expect.poll(async () => (await widgetAnswer(observer))?.timeLeft, WAIT).toBe(1500);
 
     await main.setViewportSize({ width: 1100, height: 900 });
-    await main.goto(`${server.origin}/index.html?win=main`);
+    await main.goto(`${app.origin}/index.html?win=main`);
     await main.getByRole('button', { name: 'Timer & Sessions' }).click();
     await main.getByLabel('Study / Focus Session').fill('40');
     await main.getByText('Saved').waitFor();
@@ -78,10 +47,10 @@ describe('settings tabs in a plain browser', () => {
   });
 
   it('draws each settings tab; a captured shortcut outside the shell is kept and explained', async () => {
-    const page = await session.context.newPage();
+    const page = await app.context.newPage();
     const errors = trackErrors(page);
     await page.setViewportSize({ width: 1100, height: 900 });
-    await page.goto(`${server.origin}/index.html?win=main`);
+    await page.goto(`${app.origin}/index.html?win=main`);
     // The main area scrolls inside the window; a tall window shows a whole tab at once.
     const shoot = async (name: string) => {
       await page.setViewportSize({ width: 1100, height: 2000 });

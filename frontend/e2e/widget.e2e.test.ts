@@ -1,38 +1,30 @@
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import type { Frame, Locator, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, serveDist, trackErrors, type BrowserSession } from './harness';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { trackErrors, useServedBrowser } from './harness';
 
 const SHOTS = resolve(__dirname, '../../build/screenshots');
 const FAKE_PLAYER = readFileSync(resolve(__dirname, 'fixtures/fake-player.html'), 'utf8');
 const SUBWAY = 'https://www.youtube.com/watch?v=7ghSziUQnhs';
 const LOFI = 'https://www.youtube.com/watch?v=rFZHOHl-L8A';
 
-let server: Awaited<ReturnType<typeof serveDist>>;
-let session: BrowserSession;
+const app = useServedBrowser();
 
-beforeAll(async () => {
-  server = await serveDist();
-  session = await launchBrowser();
+beforeAll(() => {
   mkdirSync(SHOTS, { recursive: true });
-});
-
-afterAll(async () => {
-  await session?.close();
-  await server?.close();
 });
 
 /** The widget page in a 380 × 380 viewport, the widget window's size, with these settings stored. */
 async function openWidget(settings: Record<string, unknown>): Promise<{ page: Page; errors: string[] }> {
-  const page = await session.context.newPage();
+  const page = await app.context.newPage();
   await page.setViewportSize({ width: 380, height: 380 });
   // The player frames get our fake player; every other outside request stays empty (harness).
   await page.route(/^https:\/\/www\.youtube\.com\/embed\//, (route) =>
     route.fulfill({ status: 200, contentType: 'text/html', body: FAKE_PLAYER }),
   );
   const errors = trackErrors(page);
-  await page.goto(`${server.origin}/index.html?win=widget`);
+  await page.goto(`${app.origin}/index.html?win=widget`);
   await page.evaluate((s) => {
     localStorage.clear();
     localStorage.setItem('mirthlen_onboarding_completed', 'true');
