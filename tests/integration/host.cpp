@@ -3,6 +3,7 @@
 //   integration_host windows         the packaged windows and the real page
 //   integration_host probe <stored>  the probe page: gate, commands, events, assets, storage;
 //                                    <stored> is what localStorage must hold at load ("none")
+//   integration_host drag            the drag-region mark, pressed with the real pointer
 //
 // Prints one line per failed check and exits 0 when every check held.
 
@@ -324,12 +325,50 @@ void check_report(const std::string& label, const json& r, const std::string& st
     framework::gtk::run(std::move(*app));
 }
 
+// A press on a child of the marked element does not move the window; one on the element does.
+[[noreturn]] void drag_scenario() {
+    auto builder = base_builder();
+    builder
+        .invoke_handler([](framework::App& app, framework::CommandRequest& request) {
+            if (request.name != "report" || request.window_label != "widget") return request.name == "report";
+            request.respond(nullptr);
+            // The inner element's press (+50, 0) must not move the window; the mark's (+200, +100) must.
+            g_spawn_command_line_async("xdotool mousemove 120 120 mousedown 1 sleep 0.3 mousemove 170 120 sleep 0.3 "
+                                       "mouseup 1 sleep 0.3 mousemove 350 200 mousedown 1 sleep 0.3 "
+                                       "mousemove 550 300 sleep 0.3 mouseup 1",
+                                       nullptr);
+            static framework::App* running = &app;
+            g_timeout_add(50, [](gpointer) -> gboolean {
+                auto position = running->get_window("widget")->outer_position();
+                if (!position || *position == framework::PhysicalPosition{100, 100}) return G_SOURCE_CONTINUE;
+                check(*position == framework::PhysicalPosition{300, 200},
+                      "dragged by the mark alone to (300, 200), not (" + std::to_string(position->x) + ", " +
+                          std::to_string(position->y) + ")");
+                finish(*running);
+                return G_SOURCE_REMOVE;
+            }, nullptr);
+            return true;
+        })
+        .setup_hook([](framework::App& app) -> framework::Result<void> {
+            watchdog(app);
+            auto widget = app.get_window("widget");
+            (void)widget->set_position({100, 100});
+            (void)widget->show();
+            return {};
+        });
+    auto context = shell::build_context_on_startup_thread(framework::probe_assets(), shell::run_context_builder);
+    auto app = framework::gtk::build(std::move(builder), std::move(context));
+    if (!app) std::printf("FAILED: build: %s\n", app.error().display().c_str()), std::exit(1);
+    framework::gtk::run(std::move(*app));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string scenario = argc > 1 ? argv[1] : "";
     if (scenario == "windows") windows_scenario();
     if (scenario == "probe" && argc > 2) probe_scenario(argv[2]);
+    if (scenario == "drag") drag_scenario();
     std::fprintf(stderr, "usage: integration_host windows | probe <stored>\n");
     return 2;
 }
