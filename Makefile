@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps page shell run test
+.PHONY: all deps page shell run test fuzz-build fuzz
 
 all: shell
 
@@ -22,5 +22,21 @@ shell: page
 run: shell
 	./$(BUILD)/brindlet
 
-test: shell
+# The fuzz targets' own clang configuration, with the address and undefined-behaviour sanitizers.
+FUZZ_BUILD = $(BUILD)/fuzz
+FUZZ_CXX ?= clang++-19
+FUZZ_SECONDS ?= 600
+
+fuzz-build: page
+	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=$(FUZZ_CXX)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Each target for FUZZ_SECONDS, growing its corpus in the build folder.
+fuzz: fuzz-build
+	set -e; for bin in $(FUZZ_BUILD)/fuzz_*; do \
+	  name=$${bin##*/fuzz_}; mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	  $$bin -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus/$$name fuzz/seeds/$$name; \
+	done
+
+test: shell fuzz-build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -124,13 +124,15 @@ int assets(const fs::path& dist, const fs::path& out_dir, const std::string& nam
                        std::to_string(bytes.size()));
         if (path.ends_with(".js")) hashes.push_back(script_hash(bytes));
     }
-    table << "}\nusing framework::AssetEntry;\nusing namespace framework::" << name << "_data;\n%}\n"
+    // The table is generated inside the namespace, so gperf's own declaration of the entry type
+    // declares framework::AssetEntry again instead of clashing with it (clang rejects the clash).
+    table << "}\nnamespace framework {\nusing namespace " << name << "_data;\n%}\n"
              "%language=C++\n%struct-type\n%readonly-tables\n%compare-lengths\n%define class-name " << name << "_paths\n"
              "%define lookup-function-name find\n%define slot-name path\n"
              "struct AssetEntry;\n%%\n";
     for (const auto& row : rows) table << row << '\n';
     table << "%%\n"
-             "namespace framework {\nnamespace " << name << "_data {\n"
+             "namespace " << name << "_data {\n"
              "extern const std::string_view asset_paths[];\nextern const std::size_t asset_path_count;\n"
              "extern const std::string_view script_hashes[];\nextern const std::size_t script_hash_count;\n}\n\n"
              "AssetSet " << name << "() {\n"
