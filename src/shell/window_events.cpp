@@ -1,0 +1,25 @@
+#include "shell/window_events.hpp"
+
+#include "shell/flags.hpp"
+#include "shell/position_file.hpp"
+
+#include <type_traits>
+
+namespace shell {
+
+void handle_window_event(framework::Window& window, framework::WindowEvent& event) {
+    std::visit(
+        [&](auto& e) {
+            using Event = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<Event, framework::CloseRequested>) {
+                e.prevent_close();
+                (void)window.hide();
+            } else if constexpr (std::is_same_v<Event, framework::Moved>) {
+                if (window.label() == "widget" && WIDGET_POSITION_TRACKING.load(std::memory_order_relaxed))
+                    save_widget_position(window.app(), e.position.x, e.position.y);
+            }
+        },
+        event);
+}
+
+}  // namespace shell

@@ -1,0 +1,147 @@
+#include "shell/placement.hpp"
+#include "shell/position_file.hpp"
+#include "shell/window_events.hpp"
+#include "shell_fixture.hpp"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+framework::WindowEvent moved(std::int32_t x, std::int32_t y) { return framework::Moved{{x, y}}; }
+
+class CloseRequest : public ShellTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(CloseRequest, IsRefusedAndTheWindowHidden) {
+    auto& window = app.window(GetParam());
+    window.visible = true;
+    framework::WindowEvent event = framework::CloseRequested{};
+    shell::handle_window_event(window, event);
+    EXPECT_TRUE(std::get<framework::CloseRequested>(event).refused);
+    EXPECT_FALSE(window.visible);
+}
+
+TEST_P(CloseRequest, IsRefusedEvenWhenHidingFails) {
+    app.fail(std::string(GetParam()) + ".hide", "no");
+    framework::WindowEvent event = framework::CloseRequested{};
+    shell::handle_window_event(app.window(GetParam()), event);
+    EXPECT_TRUE(std::get<framework::CloseRequested>(event).refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CloseRequest, testing::Values("widget", "main"));
+
+TEST_F(ShellTest, WidgetMovesAreRecordedOnlyOnceTrackingIsOn) {
+    auto event = moved(100, 200);
+    shell::handle_window_event(widget(), event);
+    EXPECT_FALSE(position_file_content());
+
+    shell::WIDGET_POSITION_TRACKING = true;
+    shell::handle_window_event(widget(), event);
+    EXPECT_EQ(position_file_content(), R"({"x":100,"y":200,"height":380})");
+
+    auto left_of_primary = moved(-1404, 644);
+    shell::handle_window_event(widget(), left_of_primary);
+    EXPECT_EQ(position_file_content(), R"({"x":-1404,"y":644,"height":380})");
+}
+
+TEST_F(ShellTest, DashboardMovesAreNeverRecorded) {
+    shell::WIDGET_POSITION_TRACKING = true;
+    auto event = moved(5, 5);
+    shell::handle_window_event(dashboard(), event);
+    EXPECT_FALSE(position_file_content());
+    EXPECT_EQ(app.log(), Log{});
+}
+
+TEST_F(ShellTest, SavingWithoutADataFolderWritesNothing) {
+    app.data_dir.reset();
+    shell::save_widget_position(app, 1, 2);
+    EXPECT_EQ(app.log(), Log{"app_data_dir"});
+    EXPECT_FALSE(std::filesystem::exists(data_dir));
+}
+
+TEST_F(ShellTest, SavingCreatesTheMissingFolders) {
+    app.data_dir = data_dir / "a" / "b" / "com.brindlet.app";
+    shell::save_widget_position(app, 7, -8);
+    EXPECT_EQ(position_file_content(), R"({"x":7,"y":-8,"height":380})");
+}
+
+struct PlacementCase {
+    const char* name;
+    std::function<void(fake::FakeApp&)> arrange;
+    Log log;
+    std::optional<std::string> file;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
+class Placement : public ShellTest, public testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(Placement, PicksAMonitorMovesAndRecords) {
+    GetParam().arrange(app);
+    shell::place_widget_default(widget());
+    EXPECT_EQ(app.log(), GetParam().log);
+    EXPECT_EQ(position_file_content(), GetParam().file);
+}
+
+const framework::Monitor qhd_at_120_dpi{{0, 0}, {2560, 1440}, 1.25};
+const framework::Monitor left_monitor{{-1920, 0}, {1920, 1080}, 1.0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Placement,
+    testing::Values(
+        PlacementCase{"primary", [](fake::FakeApp&) {},
+                      {"widget.primary_monitor", "widget.set_position 1516,644", "app_data_dir"},
+                      R"({"x":1516,"y":644,"height":380})"},
+        PlacementCase{"primary_preferred",
+                      [](fake::FakeApp& app) { app.window("widget").current = left_monitor; },
+                      {"widget.primary_monitor", "widget.set_position 1516,644", "app_data_dir"},
+                      R"({"x":1516,"y":644,"height":380})"},
+        PlacementCase{"no_primary_uses_current_on_the_left",
+                      [](fake::FakeApp& app) {
+                          app.window("widget").primary.reset();
+                          app.window("widget").current = left_monitor;
+                      },
+                      {"widget.primary_monitor", "widget.current_monitor", "widget.set_position -404,644",
+                       "app_data_dir"},
+                      R"({"x":-404,"y":644,"height":380})"},
+        PlacementCase{"primary_query_fails",
+                      [](fake::FakeApp& app) {
+                          app.fail("widget.primary_monitor", "no");
+                          app.window("widget").current = qhd_at_120_dpi;
+                      },
+                      {"widget.primary_monitor", "widget.current_monitor", "widget.set_position 2055,895",
+                       "app_data_dir"},
+                      R"({"x":2055,"y":895,"height":380})"},
+        PlacementCase{"no_monitor_at_all", [](fake::FakeApp& app) { app.window("widget").primary.reset(); },
+                      {"widget.primary_monitor", "widget.current_monitor"}, std::nullopt},
+        PlacementCase{"both_queries_fail",
+                      [](fake::FakeApp& app) {
+                          app.fail("widget.primary_monitor", "no");
+                          app.fail("widget.current_monitor", "no");
+                      },
+                      {"widget.primary_monitor", "widget.current_monitor"}, std::nullopt},
+        PlacementCase{"move_fails_corner_still_recorded",
+                      [](fake::FakeApp& app) { app.fail("widget.set_position", "no"); },
+                      {"widget.primary_monitor", "widget.set_position 1516,644", "app_data_dir"},
+                      R"({"x":1516,"y":644,"height":380})"},
+        PlacementCase{"no_data_folder_still_moves", [](fake::FakeApp& app) { app.data_dir.reset(); },
+                      {"widget.primary_monitor", "widget.set_position 1516,644", "app_data_dir"}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellTest, ResetWritesTheCornerThenTheReportedPosition) {
+    // The move is refused, so the window stays where it was and reports that.
+    widget().position = {300, 400};
+    app.fail("widget.set_position", "no");
+    shell::reset_widget_position(app);
+    EXPECT_EQ(app.log(), (Log{"widget.primary_monitor", "widget.set_position 1516,644", "app_data_dir",
+                              "widget.outer_position", "app_data_dir"}));
+    EXPECT_EQ(position_file_content(), R"({"x":300,"y":400,"height":380})");
+}
+
+TEST_F(ShellTest, ResetKeepsTheCornerWhenThePositionCannotBeRead) {
+    widget().position = {300, 400};
+    app.fail("widget.outer_position", "no");
+    shell::reset_widget_position(app);
+    EXPECT_EQ(position_file_content(), R"({"x":1516,"y":644,"height":380})");
+}
+
+}  // namespace
