@@ -3,35 +3,19 @@
 #include "framework/app.hpp"
 #include "framework/gtk/application.hpp"
 #include "shell/app_context.hpp"
+#include "shell/commands.hpp"
+#include "shell/setup.hpp"
+#include "shell/window_events.hpp"
 
 namespace shell {
-namespace {
-
-// The normal start's arrangement: the widget shown and focused, the dashboard left hidden.
-framework::Result<void> setup_app(framework::App& app) {
-    if (auto widget = app.get_window("widget")) {
-        (void)widget->show();
-        (void)widget->set_focus();
-    }
-    return {};
-}
-
-// Closing a window only hides it.
-void handle_window_event(framework::Window& window, framework::WindowEvent& event) {
-    if (auto* close = std::get_if<framework::CloseRequested>(&event)) {
-        close->prevent_close();
-        (void)window.hide();
-    }
-}
-
-}  // namespace
 
 void run() {
     framework::Builder builder;
     builder.plugin_autostart({"--minimized"})
         .plugin_global_shortcut()
         .on_window_event(handle_window_event)
-        .setup_hook(setup_app);
+        .invoke_handler(handle_invoke)
+        .setup_hook([](framework::App& app) { return setup_app(app); });
     auto context = build_context_on_startup_thread(framework::embedded_assets(), run_context_builder);
     auto app = framework::gtk::build(std::move(builder), std::move(context));
     if (!app) fail_start("error while building the application: " + app.error().display());
