@@ -415,11 +415,14 @@ void GtkApp::create_window(const WindowDefinition& def, WebKitWebView* related) 
         new Sender{this, win.get()}, [](gpointer data, GClosure*) { delete static_cast<Sender*>(data); },
         G_CONNECT_DEFAULT);
 
+    // Software drawing: the pages are small and static, and GL compositing costs tens of MiB.
+    auto settings = adopt(webkit_settings_new_with_settings("hardware-acceleration-policy",
+                                                            WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr));
     GtkWidget* view_widget =
         related ? GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager", content,
-                                          nullptr))
+                                          "settings", settings.get(), nullptr))
                 : GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(),
-                                          "user-content-manager", content, nullptr));
+                                          "user-content-manager", content, "settings", settings.get(), nullptr));
     g_object_unref(content);
     win->view = WEBKIT_WEB_VIEW(view_widget);
     if (!def.resizable) gtk_widget_set_size_request(view_widget, int(def.size.width), int(def.size.height));
