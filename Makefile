@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps page shell run test fuzz-build fuzz
+.PHONY: all deps page shell run test bench fuzz-build fuzz
 
 all: shell
 
@@ -40,3 +40,8 @@ fuzz: fuzz-build
 
 test: shell fuzz-build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Start-up time and memory, medians of five runs (measurements, not tests).
+bench: shell
+	cmake --build $(BUILD) --target startup_host -j $(JOBS)
+	bench/run $(BUILD)/bench/startup_host
