@@ -1,4 +1,5 @@
 # The two entry points: `make run` and `make test`. Both install what is missing first.
+# `make bench` measures the program beside its references (not part of `make test`).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -41,7 +42,13 @@ fuzz: fuzz-build
 test: shell fuzz-build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# Start-up time and memory, medians of five runs (measurements, not tests).
+# First the program's own in-process start-up and PSS figures (bench/run, on the startup host),
+# then the program side by side with its references on a desktop of its own with a D-Bus session
+# (the native reference needs one), which writes bench/RESULTS.md.
 bench: shell
+	@bash tools/install-deps --bench
 	cmake --build $(BUILD) --target startup_host -j $(JOBS)
 	bench/run $(BUILD)/bench/startup_host
+	mkdir -p $(BUILD)/bench
+	cc -O2 -Wall -Wextra -Werror -shared -fPIC -o $(BUILD)/bench/load_signal.so bench/load_signal.c
+	BENCH_BUILD=$(BUILD) dbus-run-session -- tests/desktop/xsession -- /usr/bin/python3 bench/bench.py
