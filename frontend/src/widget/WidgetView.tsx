@@ -184,9 +184,11 @@ export function WidgetView() {
           />
         )}
 
+        {/* Scaled rather than resized: the bar moves all the time while counting, and a transform
+            animates without a layout pass on every frame. */}
         <div
-          className="pointer-events-none absolute left-0 top-0 z-10 h-full bg-[#00CFE6] opacity-[0.43] mix-blend-hard-light transition-[width] duration-1000 ease-linear"
-          style={{ width: `${progress}%` }}
+          className="pointer-events-none absolute left-0 top-0 z-10 h-full w-full origin-left bg-[#00CFE6] opacity-[0.43] mix-blend-hard-light transition-transform duration-1000 ease-linear"
+          style={{ transform: `scaleX(${progress / 100})` }}
         />
 
         <BlurPanel side="left" shown={hovered} />
