@@ -2,6 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { PomodoroContext } from '../engine/context';
 import { DEFAULT_SETTINGS } from '../engine/storage';
+import { fakeTimerState } from '../engine/testSupport';
 import type { PomodoroContextValue, SessionRecord } from '../engine/types';
 import { focusRecord, setNow } from '../stats/testClock';
 import { DashboardView } from './DashboardView';
@@ -45,19 +46,7 @@ function context(overrides: Partial<PomodoroContextValue> = {}): PomodoroContext
   return {
     settings: { ...DEFAULT_SETTINGS, roundsBeforeLongBreak: 4 },
     updateSettings: () => {},
-    mode: 'focus',
-    timeLeft: 1500,
-    isRunning: false,
-    currentRound: 1,
-    totalCompletedSessions: 0,
-    sessions: [],
-    toggleTimer: () => {},
-    startTimer: () => {},
-    pauseTimer: () => {},
-    skipSession: () => {},
-    resetTimer: () => {},
-    refreshSessions: () => {},
-    clearAllSessions: () => {},
+    ...fakeTimerState(),
     ...overrides,
   };
 }

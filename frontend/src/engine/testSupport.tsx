@@ -41,3 +41,25 @@ export function fakeEngineClock() {
 export function runSeconds(n: number): void {
   for (let i = 0; i < n; i++) act(() => vi.advanceTimersByTime(1000));
 }
+
+export type FakeTimerState = Omit<PomodoroContextValue, 'settings' | 'updateSettings'>;
+
+/** A stopped focus phase of round 1 whose operations are spies, for views tested without an engine. */
+export function fakeTimerState(state: Partial<FakeTimerState> = {}): FakeTimerState {
+  return {
+    mode: 'focus',
+    timeLeft: 1500,
+    isRunning: false,
+    currentRound: 1,
+    totalCompletedSessions: 0,
+    sessions: [],
+    toggleTimer: vi.fn(),
+    startTimer: vi.fn(),
+    pauseTimer: vi.fn(),
+    skipSession: vi.fn(),
+    resetTimer: vi.fn(),
+    refreshSessions: vi.fn(),
+    clearAllSessions: vi.fn(),
+    ...state,
+  };
+}

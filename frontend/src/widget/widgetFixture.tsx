@@ -2,10 +2,10 @@
 // record every message the widget posts to them.
 import { useState, type ReactNode } from 'react';
 import { act, render, screen } from '@testing-library/react';
-import { vi } from 'vitest';
 import { PomodoroContext } from '../engine/context';
 import { DEFAULT_SETTINGS } from '../engine/storage';
-import type { PomodoroContextValue, PomodoroSettings } from '../engine/types';
+import { fakeTimerState, type FakeTimerState } from '../engine/testSupport';
+import type { PomodoroSettings } from '../engine/types';
 import { MUSIC_FRAME_TITLE, VIDEO_FRAME_TITLE } from '../media/useMediaController';
 import { WidgetView } from './WidgetView';
 
@@ -13,26 +13,6 @@ export const PLAYER_ORIGIN = 'https://www.youtube.com';
 export const LOFI = 'https://www.youtube.com/watch?v=rFZHOHl-L8A';
 export const SUBWAY = 'https://www.youtube.com/watch?v=7ghSziUQnhs';
 
-type TimerState = Omit<PomodoroContextValue, 'settings' | 'updateSettings'>;
-
-export function timerState(state: Partial<TimerState> = {}): TimerState {
-  return {
-    mode: 'focus',
-    timeLeft: 1500,
-    isRunning: false,
-    currentRound: 1,
-    totalCompletedSessions: 0,
-    sessions: [],
-    toggleTimer: vi.fn(),
-    startTimer: vi.fn(),
-    pauseTimer: vi.fn(),
-    skipSession: vi.fn(),
-    resetTimer: vi.fn(),
-    refreshSessions: vi.fn(),
-    clearAllSessions: vi.fn(),
-    ...state,
-  };
-}
 
 /** Settings live here the way the engine keeps them: every update merges and redraws. */
 function FakeTimer({
@@ -42,7 +22,7 @@ function FakeTimer({
   children,
 }: {
   initial: PomodoroSettings;
-  state: TimerState;
+  state: FakeTimerState;
   onUpdate: (partial: Partial<PomodoroSettings>) => void;
   children: ReactNode;
 }) {
@@ -54,10 +34,10 @@ function FakeTimer({
   return <PomodoroContext.Provider value={{ ...state, settings, updateSettings }}>{children}</PomodoroContext.Provider>;
 }
 
-export function renderWidget(settings: Partial<PomodoroSettings> = {}, state: Partial<TimerState> = {}) {
+export function renderWidget(settings: Partial<PomodoroSettings> = {}, state: Partial<FakeTimerState> = {}) {
   const updates: Partial<PomodoroSettings>[] = [];
   const initial = { ...DEFAULT_SETTINGS, ...settings } as PomodoroSettings;
-  let current = timerState(state);
+  let current = fakeTimerState(state);
   const tree = () => (
     <FakeTimer initial={initial} state={current} onUpdate={(p) => updates.push(p)}>
       <WidgetView />
@@ -68,7 +48,7 @@ export function renderWidget(settings: Partial<PomodoroSettings> = {}, state: Pa
     updates,
     state: () => current,
     /** Changes the timer state the way the engine would (settings stay as they are). */
-    setState(next: Partial<TimerState>) {
+    setState(next: Partial<FakeTimerState>) {
       current = { ...current, ...next };
       view.rerender(tree());
     },
