@@ -1,0 +1,45 @@
+# Helpers for driving the real program on an xsession desktop, sourced by the desktop tests.
+# The sourcing script sets $program (the executable), $work (a scratch folder) and pids=(), failures=0.
+
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+# wait_for SECONDS command...: true once the command succeeds.
+wait_for() {
+  local limit=$1; shift
+  local end=$((SECONDS + limit))
+  until "$@" 2>/dev/null; do
+    ((SECONDS < end)) || return 1
+    sleep 0.1
+  done
+}
+
+# start NAME [args...]: starts the program with data and configuration folders of its own;
+# sets $pid and $home.
+start() {
+  local name=$1; shift
+  home=$work/$name
+  mkdir -p "$home/data" "$home/config"
+  XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config "$program" "$@" >"$home/log" 2>&1 &
+  pid=$!
+  pids+=("$pid")
+}
+
+# window_of PID TITLE: the program's window with exactly that title.
+window_of() {
+  local w
+  for w in $(xdotool search --all --pid "$1" 2>/dev/null); do
+    [[ $(xdotool getwindowname "$w" 2>/dev/null) == "$2" ]] && { echo "$w"; return; }
+  done
+}
+widget_of() { window_of "$1" 'Brindlet'; }
+dashboard_of() { window_of "$1" 'Pomodoro Dashboard & Settings'; }
+viewable() { [[ -n $1 ]] && xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+hidden() { [[ -n $1 ]] && xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsUnMapped'; }
+position() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x "," y}'; }
+# Never shown, a window is not even known by its process yet.
+not_shown() { [[ -z $1 ]] || hidden "$1"; }
+has_widget() { [[ -n $(widget_of "$1") ]]; }
+has_dashboard() { [[ -n $(dashboard_of "$1") ]]; }
+alive() { kill -0 "$1" 2>/dev/null; }
+file_is() { [[ -f $1 && $(cat "$1") == "$2" ]]; }
