@@ -5,12 +5,6 @@
 namespace platform {
 namespace {
 
-struct PointerState {
-    int x = 0;
-    int y = 0;
-    unsigned buttons = 0;
-};
-
 // This thread's own connection; Xlib connections must not be shared between threads unlocked.
 class ThreadDisplay {
 public:
@@ -22,36 +16,26 @@ public:
         if (display_ == nullptr) return std::nullopt;
         Window root_return = 0;
         Window child = 0;
-        PointerState state;
+        int x = 0;
+        int y = 0;
         int win_x = 0;
         int win_y = 0;
-        if (!XQueryPointer(display_, DefaultRootWindow(display_), &root_return, &child, &state.x, &state.y, &win_x,
-                           &win_y, &state.buttons))
+        unsigned buttons = 0;
+        if (!XQueryPointer(display_, DefaultRootWindow(display_), &root_return, &child, &x, &y, &win_x, &win_y,
+                           &buttons))
             return std::nullopt;  // the pointer is on another screen
-        return state;
+        return PointerState{{x, y}, (buttons & Button1Mask) != 0, (buttons & Button3Mask) != 0};
     }
 
 private:
     Display* display_ = nullptr;
 };
 
-std::optional<PointerState> query_pointer() {
-    thread_local ThreadDisplay display;
-    return display.query();
-}
-
 }  // namespace
 
-std::optional<ScreenPoint> cursor_position() {
-    const auto state = query_pointer();
-    if (!state) return std::nullopt;
-    return ScreenPoint{state->x, state->y};
-}
-
-bool mouse_button_down(MouseButton button) {
-    const auto state = query_pointer();
-    if (!state) return false;
-    return (state->buttons & (button == MouseButton::Left ? Button1Mask : Button3Mask)) != 0;
+std::optional<PointerState> pointer_state() {
+    thread_local ThreadDisplay display;
+    return display.query();
 }
 
 }  // namespace platform

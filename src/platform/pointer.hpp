@@ -10,14 +10,15 @@ struct ScreenPoint {
     std::int32_t y;
 };
 
-enum class MouseButton { Left, Right };
+struct PointerState {
+    ScreenPoint position;  // physical screen pixels
+    bool left_down;
+    bool right_down;
+};
 
-// The cursor in physical screen pixels, or nothing when it cannot be read. Each calling thread
-// uses an X display connection of its own, opened on first use, so these may be called from any
-// thread without the main loop.
-std::optional<ScreenPoint> cursor_position();
-
-// Whether the button is held down now.
-bool mouse_button_down(MouseButton button);
+// The cursor and the mouse buttons from one query, or nothing when they cannot be read. Each
+// calling thread uses an X display connection of its own, opened on first use, so this may be
+// called from any thread without the main loop.
+std::optional<PointerState> pointer_state();
 
 }  // namespace platform

@@ -10,15 +10,19 @@
 namespace shell {
 namespace {
 
+// One X round trip a pass: the buttons are those read with the cursor position.
 class SystemPointer : public Pointer {
 public:
     std::optional<framework::PhysicalPosition> position() override {
-        const auto at = platform::cursor_position();
-        if (!at) return std::nullopt;
-        return framework::PhysicalPosition{at->x, at->y};
+        state_ = platform::pointer_state();
+        if (!state_) return std::nullopt;
+        return framework::PhysicalPosition{state_->position.x, state_->position.y};
     }
-    bool left_button_down() override { return platform::mouse_button_down(platform::MouseButton::Left); }
-    bool right_button_down() override { return platform::mouse_button_down(platform::MouseButton::Right); }
+    bool left_button_down() override { return state_ && state_->left_down; }
+    bool right_button_down() override { return state_ && state_->right_down; }
+
+private:
+    std::optional<platform::PointerState> state_;
 };
 
 }  // namespace
