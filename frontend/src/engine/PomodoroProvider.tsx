@@ -41,6 +41,9 @@ export function PomodoroProvider({ children }: { children: ReactNode }) {
   // Every window ends a phase that reaches zero while running, also one told so by another window.
   useEffect(() => engine.checkPhaseEnd(), [engine, timeLeft, isRunning, mode, currentRound, settings]);
 
+  // Counted once per change of the log, not at every second of the countdown.
+  const totalCompletedSessions = useMemo(() => sessions.filter((r) => r.mode === 'focus').length, [sessions]);
+
   const value = useMemo<PomodoroContextValue>(
     () => ({
       settings,
@@ -49,7 +52,7 @@ export function PomodoroProvider({ children }: { children: ReactNode }) {
       timeLeft,
       isRunning,
       currentRound,
-      totalCompletedSessions: sessions.filter((r) => r.mode === 'focus').length,
+      totalCompletedSessions,
       sessions,
       toggleTimer: engine.toggleTimer,
       startTimer: engine.startTimer,
@@ -59,7 +62,7 @@ export function PomodoroProvider({ children }: { children: ReactNode }) {
       refreshSessions: engine.refreshSessions,
       clearAllSessions: engine.clearAllSessions,
     }),
-    [engine, settings, mode, timeLeft, isRunning, currentRound, sessions],
+    [engine, settings, mode, timeLeft, isRunning, currentRound, totalCompletedSessions, sessions],
   );
 
   return <PomodoroContext.Provider value={value}>{children}</PomodoroContext.Provider>;
