@@ -10,6 +10,9 @@ class FakeAudioContext {
   resume = vi.fn(async () => {
     this.state = 'running';
   });
+  suspend = vi.fn(async () => {
+    this.state = 'suspended';
+  });
   constructor() {
     FakeAudioContext.made += 1;
   }
@@ -105,5 +108,39 @@ describe('playChime', () => {
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
     expect(() => playChime('click')).not.toThrow();
     expect(warn).toHaveBeenCalledWith('Audio playback not allowed or failed:', expect.any(Error));
+  });
+});
+
+describe('suspending the context when quiet', () => {
+  beforeEach(() => {
+    vi.useFakeTimers();
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  it.each([
+    ['click', 50],
+    ['focus_complete', 860],
+    ['break_complete', 750],
+  ] as const)('%s: half a second after its last note ends', (name, endsMs) => {
+    playChime(name);
+    vi.advanceTimersByTime(endsMs + 490);
+    expect(context().suspend).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(20);
+    expect(context().suspend).toHaveBeenCalledTimes(1);
+  });
+
+  it('a later chime postpones the suspension, and the next chime wakes the context', async () => {
+    playChime('focus_complete');
+    vi.advanceTimersByTime(1000);
+    playChime('click');
+    vi.advanceTimersByTime(500);
+    expect(context().suspend).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(100);
+    expect(context().suspend).toHaveBeenCalledTimes(1);
+    await Promise.resolve();
+    playChime('click');
+    expect(context().resume).toHaveBeenCalledTimes(2);
   });
 });

@@ -14,6 +14,7 @@ class FakeContext {
   destination = {};
   events: Event[] = [];
   resume = vi.fn(() => Promise.reject(new Error('no gesture yet')));
+  suspend = vi.fn(() => Promise.resolve());
   constructor() {
     FakeContext.created++;
   }
@@ -109,6 +110,20 @@ describe('interface sounds', () => {
     playUiSound('select');
     expect(FakeContext.created).toBe(1);
     expect(ctx.resume).toHaveBeenCalledTimes(2);
+  });
+
+  it('suspends the context half a second after the last cue ends', async () => {
+    vi.useFakeTimers();
+    try {
+      const { playUiSound } = await freshModule();
+      playUiSound('celebrate');
+      vi.advanceTimersByTime(840);
+      expect(ctx.suspend).not.toHaveBeenCalled();
+      vi.advanceTimersByTime(20);
+      expect(ctx.suspend).toHaveBeenCalledTimes(1);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('ignores unknown names and a page without audio', async () => {

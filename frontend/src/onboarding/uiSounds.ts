@@ -1,6 +1,8 @@
 // Short synthesised cues of the tour. They have an audio context of their own, apart from the
 // phase chimes, and no setting governs them.
 
+import { suspendWhenQuiet } from '../engine/quietAudio';
+
 export type UiSound = 'next' | 'select' | 'companion' | 'celebrate' | 'toggle';
 
 interface Note {
@@ -74,6 +76,7 @@ export function playUiSound(name: string): void {
       osc.start(start);
       osc.stop(t + note.end);
     }
+    suspendWhenQuiet(ctx, t + Math.max(...notes.map((n) => n.end)));
   } catch {
     // A cue that cannot be made is simply not heard.
   }

@@ -60,6 +60,13 @@ class GtkApp;
 
 class GtkWin : public Window {
 public:
+    // The window's state as the main loop last saw it: kept current from GTK's signals.
+    struct Snapshot {
+        bool alive = true;
+        bool visible = false;
+        double scale = 1.0;
+        std::optional<PhysicalPosition> position;  // none until the first configure event
+    };
     GtkWin(GtkApp& app, WindowDefinition definition) : app_(app), def_(std::move(definition)) {}
 
     const std::string& label() const override { return def_.label; }
@@ -144,17 +151,32 @@ public:
         });
     }
 
+    // Other threads read these from the snapshot, so a thread polling them (the click-through
+    // tracker, every 30 ms) never waits on the main loop; the main thread asks GTK itself.
     Result<bool> is_visible() override {
+        if (off_main()) return read_snapshot([](const Snapshot& s) { return s.visible; });
         return query<bool>([](GtkWindow* w) { return gtk_widget_get_visible(GTK_WIDGET(w)) != FALSE; });
     }
     Result<bool> is_maximized() override {
         return query<bool>([](GtkWindow* w) { return gtk_window_is_maximized(w) != FALSE; });
     }
     Result<PhysicalPosition> outer_position() override {
+        if (off_main()) {
+            const auto seen = read_snapshot([](const Snapshot& s) { return s.position; });
+            if (!seen) return std::unexpected(seen.error());
+            if (*seen) return **seen;
+        }
         return query<PhysicalPosition>([](GtkWindow* w) { return position_of(w); });
     }
     Result<double> scale_factor() override {
+        if (off_main()) return read_snapshot([](const Snapshot& s) { return s.scale; });
         return query<double>([](GtkWindow* w) { return double(gtk_widget_get_scale_factor(GTK_WIDGET(w))); });
+    }
+
+    template <class F>
+    void update_snapshot(F change) {
+        std::lock_guard lock(snapshot_mutex_);
+        change(snapshot_);
     }
     Result<std::optional<Monitor>> primary_monitor() override {
         return query<std::optional<Monitor>>([](GtkWindow* w) {
@@ -212,8 +234,18 @@ private:
         });
     }
 
+    static bool off_main() { return std::this_thread::get_id() != main_thread; }
+    template <class F>
+    auto read_snapshot(F read) -> Result<decltype(read(std::declval<const Snapshot&>()))> {
+        std::lock_guard lock(snapshot_mutex_);
+        if (!snapshot_.alive) return std::unexpected(destroyed().error());
+        return read(snapshot_);
+    }
+
     GtkApp& app_;
     WindowDefinition def_;
+    std::mutex snapshot_mutex_;
+    Snapshot snapshot_;
 };
 
 class GtkApp : public App {
@@ -444,6 +476,7 @@ void GtkApp::create_window(const WindowDefinition& def, WebKitWebView* related) 
     g_signal_connect(widget, "configure-event", G_CALLBACK(+[](GtkWidget* widget, GdkEvent*, gpointer data) -> gboolean {
                          auto* w = static_cast<GtkWin*>(data);
                          const PhysicalPosition now = GtkWin::position_of(GTK_WINDOW(widget));
+                         w->update_snapshot([&](GtkWin::Snapshot& s) { s.position = now; });
                          if (w->last_position != now) {
                              w->last_position = now;
                              WindowEvent event = Moved{now};
@@ -453,9 +486,21 @@ void GtkApp::create_window(const WindowDefinition& def, WebKitWebView* related) 
                          return FALSE;
                      }),
                      win.get());
+    win->update_snapshot([&](GtkWin::Snapshot& s) { s.scale = gtk_widget_get_scale_factor(widget); });
+    g_signal_connect(widget, "notify::visible", G_CALLBACK(+[](GtkWidget* widget, GParamSpec*, gpointer data) {
+                         const bool visible = gtk_widget_get_visible(widget);
+                         static_cast<GtkWin*>(data)->update_snapshot([&](GtkWin::Snapshot& s) { s.visible = visible; });
+                     }),
+                     win.get());
+    g_signal_connect(widget, "notify::scale-factor", G_CALLBACK(+[](GtkWidget* widget, GParamSpec*, gpointer data) {
+                         const double scale = gtk_widget_get_scale_factor(widget);
+                         static_cast<GtkWin*>(data)->update_snapshot([&](GtkWin::Snapshot& s) { s.scale = scale; });
+                     }),
+                     win.get());
     g_signal_connect(widget, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
                          // A window that was let close is gone: lookups no longer find it.
                          auto* w = static_cast<GtkWin*>(data);
+                         w->update_snapshot([](GtkWin::Snapshot& s) { s.alive = false; });
                          std::lock_guard lock(static_cast<GtkApp&>(w->app()).windows_mutex_);
                          w->widget = nullptr;
                          w->view = nullptr;
