@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -187,6 +188,21 @@ void check_click_through(framework::App& app) {
 }
 
 // Moves and close requests of the shown windows reach the window-event handler.
+// Another thread reads the state the main loop keeps for it: it agrees with the main thread's
+// answers, and follows a hide at once.
+void check_read_off_main(framework::App& app) {
+    const auto known = [](const auto& result) { return result ? std::optional{*result} : std::nullopt; };
+    const auto seen = [known](framework::Window& w) {
+        return std::tuple{known(w.is_visible()), known(w.outer_position()), known(w.scale_factor())};
+    };
+    auto widget = app.get_window("widget");
+    const auto from_thread = [&] { return std::async(std::launch::async, [&] { return seen(*widget); }).get(); };
+    check(from_thread() == seen(*widget) && std::get<0>(seen(*widget)) == true,
+          "another thread reads the shown widget's visibility, position and scale as the main thread does");
+    (void)widget->hide();
+    check(std::get<0>(from_thread()) == false, "another thread sees the widget hidden");
+}
+
 void check_window_events(framework::App& app) {
     static std::vector<framework::PhysicalPosition> widget_moves;
     static int close_requests = 0;
@@ -212,6 +228,7 @@ void check_window_events(framework::App& app) {
         if (!moved || close_requests == 0) return G_SOURCE_CONTINUE;
         check(close_requests == 1, "one close request delivered, not " + std::to_string(close_requests));
         check(app.get_window("main") != nullptr, "a refused close leaves the window");
+        check_read_off_main(app);
         finish(app);
         return G_SOURCE_REMOVE;
     }, nullptr);
