@@ -257,8 +257,11 @@ class Brindlet(Variant):
 
     def play(self):
         # The countdown digits are the play control: 190 px in, 88 px above the window's bottom.
+        # The pause lets the click-through tracker (30 ms passes) give the card the pointer first.
         x, y, w, h = root_geometry(mapped_windows(self.pids())[0])
-        xdotool("mousemove", str(x + w // 2), str(y + h - 88), "click", "1")
+        xdotool("mousemove", str(x + w // 2), str(y + h - 88))
+        time.sleep(0.3)
+        xdotool("click", "1")
 
     def hide(self):
         # The program's own toggle, the global shortcut; without it, the window manager withdraws the window.
