@@ -4,12 +4,15 @@
 //   integration_host probe <stored>  the probe page: gate, commands, events, assets, storage;
 //                                    <stored> is what localStorage must hold at load ("none")
 //   integration_host drag            the drag-region mark, pressed with the real pointer
+//   integration_host load            bursts of calls, valid and not, through the shell's real
+//                                    command handler: every answer, in order; memory afterwards
 //
 // Prints one line per failed check and exits 0 when every check held.
 
 #include "framework/gtk/application.hpp"
 #include "framework/app.hpp"
 #include "shell/app_context.hpp"
+#include "shell/commands.hpp"
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -18,12 +21,17 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace framework {
 AssetSet probe_assets();
@@ -379,6 +387,188 @@ void check_report(const std::string& label, const json& r, const std::string& st
     framework::gtk::run(std::move(*app));
 }
 
+// One kind of call of a burst and the answer the page must record for it: [true, value] or
+// [false, reason]. Unkeyed messages are dropped by the gate and get the empty answer.
+struct LoadCall {
+    json message;
+    bool keyed;
+    json answer;
+};
+
+std::vector<LoadCall> load_calls() {
+    const auto call = [](const char* cmd, json args = json::object()) { return json{{"cmd", cmd}, {"args", args}}; };
+    const auto ok = [](json value) { return json::array({true, std::move(value)}); };
+    const auto refused = [](const std::string& reason) { return json::array({false, reason}); };
+    const auto bad_type = [&](const char* key, const char* cmd, const char* wanted, const char* got) {
+        return refused(std::string("invalid args `") + key + "` for command `" + cmd +
+                       "`: [json.exception.type_error.302] type must be " + wanted + ", but is " + got);
+    };
+    const json dropped = ok("(undefined)");
+    return {
+        // The shell's commands, harmless here: the launch-at-login entry lives in a temporary home.
+        {call("get_launch_on_startup"), true, ok(false)},
+        {call("set_widget_has_pet", {{"hasPet", true}}), true, ok(nullptr)},
+        {call("set_widget_scale", {{"scale", 125}}), true, ok(nullptr)},
+        {call("is_onboard_flag"), true, ok(false)},
+        {call("set_launch_on_startup", {{"enabled", false}}), true, ok(nullptr)},
+        // The framework's own operations.
+        {call("autostart:is_enabled"), true, ok(false)},
+        {call("event:listen", {{"event", "load-noise"}}), true, ok(nullptr)},
+        {call("event:emit", {{"event", "load-noise"}, {"payload", {{"n", 1}}}}), true, ok(nullptr)},
+        // Unknown names, wrong arguments, refused operations.
+        {call("no_such_command"), true, refused("Command no_such_command not found")},
+        {call("set_widget_has_pet", {{"hasPet", "yes"}}), true,
+         bad_type("hasPet", "set_widget_has_pet", "boolean", "string")},
+        {call("set_widget_scale"), true,
+         refused("invalid args `scale` for command `set_widget_scale`: command set_widget_scale missing required key scale")},
+        {call("open_browser", {{"url", 7}}), true, bad_type("url", "open_browser", "string", "number")},
+        {call("register_custom_shortcut", {{"oldShortcut", 3}, {"newShortcut", "Ctrl+K"}}), true,
+         bad_type("oldShortcut", "register_custom_shortcut", "string", "number")},
+        {call("set_widget_scale", json::array({1})), true,
+         refused("invalid args for command `set_widget_scale`: the arguments are not an object")},
+        {call("window:center"), true, refused("Command window:center not allowed by the permissions")},
+        {call("globalShortcut:register", {{"shortcut", "Ctrl+K"}}), true,
+         refused("Command globalShortcut:register not allowed by the permissions")},
+        {call("app:name"), true, refused("Command app:name not found")},
+        {call("event:emit", {{"event", "bad name!"}}), true, refused("invalid event name `bad name!`")},
+        {call("window:set_ignore_cursor_events", {{"value", "no"}}), true,
+         bad_type("value", "window:set_ignore_cursor_events", "boolean", "string")},
+        // Dropped by the gate.
+        {call("get_launch_on_startup"), false, dropped},
+        {json{{"key", "forged"}, {"cmd", "get_launch_on_startup"}}, false, dropped},
+        {"get_launch_on_startup", false, dropped},
+        {json{{"cmd", 5}}, true, dropped},
+    };
+}
+
+constexpr std::size_t kBurst = 10000;
+
+// Resident anonymous memory in KiB: what a leak grows. Shared and file pages are left out since
+// they move with whatever else maps the same libraries.
+long anonymous_kib(int pid) {
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    for (std::string line; std::getline(rollup, line);)
+        if (line.starts_with("Anonymous:")) return std::stol(line.substr(10));
+    return 0;
+}
+
+struct Memory {
+    long ui_kib = 0;
+    long web_kib = 0;  // the web and network processes this one started
+};
+
+Memory memory_now() {
+    Memory memory{anonymous_kib(getpid()), 0};
+    std::vector<int> started{getpid()};
+    for (std::size_t i = 0; i < started.size(); ++i) {
+        std::error_code error;
+        for (const auto& task :
+             std::filesystem::directory_iterator("/proc/" + std::to_string(started[i]) + "/task", error)) {
+            std::ifstream children(task.path() / "children");
+            for (int child; children >> child;) {
+                started.push_back(child);
+                memory.web_kib += anonymous_kib(child);
+            }
+        }
+    }
+    return memory;
+}
+
+std::string mib(long kib) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MiB", kib / 1024.0);
+    return text;
+}
+
+void check_burst(const std::string& from, int round, const json& settled, const std::vector<LoadCall>& calls) {
+    const std::string burst = from + " burst " + std::to_string(round);
+    check(settled.size() == kBurst, burst + ": " + std::to_string(settled.size()) + " answers for " +
+                                        std::to_string(kBurst) + " calls");
+    std::size_t wrong = 0;
+    for (std::size_t k = 0; k < settled.size(); ++k) {
+        const std::size_t sent = settled[k][0].get<std::size_t>();
+        const json answer = json::array({settled[k][1], settled[k][2]});
+        const json& wanted = calls[sent % calls.size()].answer;
+        if (sent == k && answer == wanted) continue;
+        if (++wrong <= 3)
+            check(false, burst + ": answer " + std::to_string(k) + " came for call " + std::to_string(sent) + " as " +
+                             answer.dump().substr(0, 200) + ", wanted " + wanted.dump());
+    }
+    check(wrong == 0, burst + ": " + std::to_string(wrong) + " answers out of order or wrong");
+}
+
+// Memory is read once both processes have been idle long enough for their collectors to run and
+// their idle caches to be given back, which happens some ten seconds after a burst (measured); if
+// that comes late, the check waits a little longer. After 10,000 calls from each window this
+// process and the web processes came back to within 1 and 2 MiB of where the warm-up burst left
+// them; the bounds allow a few times that, and half a kilobyte kept for every call exceeds them.
+constexpr unsigned kSettleMs = 11000;
+constexpr unsigned kMemoryPatienceMs = 10000;
+constexpr long kUiDriftKib = 4 * 1024;
+constexpr long kWebDriftKib = 8 * 1024;
+
+// Polls until both processes are back near `before`, for a while, and checks that they were.
+void await_memory_back(framework::App& app, Memory before) {
+    static unsigned waited = 0;
+    const Memory now = memory_now();
+    const bool back = now.ui_kib <= before.ui_kib + kUiDriftKib && now.web_kib <= before.web_kib + kWebDriftKib;
+    if (!back && waited < kMemoryPatienceMs) {
+        waited += 500;
+        after(500, [&app, before] { await_memory_back(app, before); });
+        return;
+    }
+    std::printf("memory after the measured burst (%u ms later): ui %s, web %s\n", kSettleMs + waited,
+                mib(now.ui_kib).c_str(), mib(now.web_kib).c_str());
+    check(back, "memory came back to within " + mib(kUiDriftKib) + " (ui) and " + mib(kWebDriftKib) +
+                    " (web) of where the warm-up burst left it");
+    finish(app);
+}
+
+// Both windows fire a warm-up burst, which fills the caches, and then the measured one. Memory is
+// read once the processes have been idle for a while after each.
+[[noreturn]] void load_scenario() {
+    static const std::vector<LoadCall> calls = load_calls();
+    static std::map<int, std::set<std::string>> reported;
+    static Memory at_load, after_warm_up;
+    auto builder = base_builder();
+    builder
+        .invoke_handler([](framework::App& app, framework::CommandRequest& request) {
+            const json& args = std::get<json>(request.args);
+            if (request.name == "load_plan") {
+                if (at_load.ui_kib == 0) at_load = memory_now();
+                json messages = json::array();
+                for (const auto& c : calls) messages.push_back({{"message", c.message}, {"keyed", c.keyed}});
+                request.respond(json{{"count", kBurst}, {"messages", messages}});
+                return true;
+            }
+            if (request.name != "load_report") return shell::handle_invoke(app, request);
+            request.respond(nullptr);
+            const int round = args["round"].get<int>();
+            std::printf("%s burst %d: %zu answers in %.0f ms\n", request.window_label.c_str(), round,
+                        args["settled"].size(), args["ms"].get<double>());
+            check_burst(request.window_label, round, args["settled"], calls);
+            if (reported[round].insert(request.window_label).second && reported[round].size() == 2)
+                after(kSettleMs, [&app, round] {
+                    if (round == 2) return await_memory_back(app, after_warm_up);
+                    after_warm_up = memory_now();
+                    std::printf("memory at load: ui %s, web %s; after the warm-up burst: ui %s, web %s\n",
+                                mib(at_load.ui_kib).c_str(), mib(at_load.web_kib).c_str(),
+                                mib(after_warm_up.ui_kib).c_str(), mib(after_warm_up.web_kib).c_str());
+                    check(app.emit("load-go", json{{"round", 2}}).has_value(), "emit load-go");
+                });
+            return true;
+        })
+        .setup_hook([](framework::App& app) -> framework::Result<void> {
+            watchdog(app);
+            return {};
+        });
+    auto context = shell::build_context_on_startup_thread(framework::probe_assets(), shell::run_context_builder);
+    for (auto& window : context.windows) window.url = "/load.html?win=" + window.label;
+    auto app = framework::gtk::build(std::move(builder), std::move(context));
+    if (!app) std::printf("FAILED: build: %s\n", app.error().display().c_str()), std::exit(1);
+    framework::gtk::run(std::move(*app));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -386,6 +576,7 @@ int main(int argc, char** argv) {
     if (scenario == "windows") windows_scenario();
     if (scenario == "probe" && argc > 2) probe_scenario(argv[2]);
     if (scenario == "drag") drag_scenario();
-    std::fprintf(stderr, "usage: integration_host windows | probe <stored>\n");
+    if (scenario == "load") load_scenario();
+    std::fprintf(stderr, "usage: integration_host windows | probe <stored> | drag | load\n");
     return 2;
 }
