@@ -501,11 +501,12 @@ void check_burst(const std::string& from, int round, const json& settled, const 
 // their idle caches to be given back, which happens some ten seconds after a burst (measured); if
 // that comes late, the check waits a little longer. After 10,000 calls from each window this
 // process and the web processes came back to within 1 and 2 MiB of where the warm-up burst left
-// them; the bounds allow a few times that, and half a kilobyte kept for every call exceeds them.
+// them, and within 6 MiB on a machine busy with other work; the bounds allow more than that, and
+// a kilobyte kept for every call exceeds them.
 constexpr unsigned kSettleMs = 11000;
 constexpr unsigned kMemoryPatienceMs = 10000;
-constexpr long kUiDriftKib = 4 * 1024;
-constexpr long kWebDriftKib = 8 * 1024;
+constexpr long kUiDriftKib = 8 * 1024;
+constexpr long kWebDriftKib = 16 * 1024;
 
 // Polls until both processes are back near `before`, for a while, and checks that they were.
 void await_memory_back(framework::App& app, Memory before) {
