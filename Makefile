@@ -1,9 +1,10 @@
 # The two entry points: `make run` and `make test`. Both install what is missing first.
-# `make bench` measures the program beside its references (not part of `make test`).
+# `make bench` measures the program beside its references and `make soak` runs it for hours (neither
+# is part of `make test`).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps page shell run test bench fuzz-build fuzz
+.PHONY: all deps page shell run test bench soak fuzz-build fuzz
 
 all: shell
 
@@ -45,10 +46,18 @@ test: shell fuzz-build
 # First the program's own in-process start-up and PSS figures (bench/run, on the startup host),
 # then the program side by side with its references on a desktop of its own with a D-Bus session
 # (the native reference needs one), which writes bench/RESULTS.md.
-bench: shell
+bench: shell $(BUILD)/bench/load_signal.so
 	@bash tools/install-deps --bench
 	cmake --build $(BUILD) --target startup_host -j $(JOBS)
 	bench/run $(BUILD)/bench/startup_host
-	mkdir -p $(BUILD)/bench
-	cc -O2 -Wall -Wextra -Werror -shared -fPIC -o $(BUILD)/bench/load_signal.so bench/load_signal.c
 	BENCH_BUILD=$(BUILD) dbus-run-session -- tests/desktop/xsession -- /usr/bin/python3 bench/bench.py
+
+$(BUILD)/bench/load_signal.so: bench/load_signal.c
+	mkdir -p $(@D)
+	cc -O2 -Wall -Wextra -Werror -shared -fPIC -o $@ $<
+
+# The program counting for SOAK_HOURS (8) in one-minute phases: the growth of its memory and the
+# credited minutes against the elapsed time (bench/soak.py).
+soak: shell $(BUILD)/bench/load_signal.so
+	@bash tools/install-deps --bench
+	BENCH_BUILD=$(BUILD) tests/desktop/xsession -- /usr/bin/python3 bench/soak.py
