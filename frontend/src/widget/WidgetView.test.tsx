@@ -60,6 +60,22 @@ describe('progress overlay', () => {
   });
 });
 
+describe('progress overlay width', () => {
+  // 25 minutes of focus over the 320 px card: whole pixels, so it only changes when a pixel is crossed.
+  it.each([
+    [1, '0px'],
+    [5, '1px'],
+    [7, '1px'],
+    [8, '2px'],
+    [750, '160px'],
+    [1500, '320px'],
+  ])('%i s into a 25-minute focus → %s', (elapsed, width) => {
+    renderWidget({ focusDuration: 25 }, { mode: 'focus', timeLeft: 1500 - elapsed });
+    const overlay = card().querySelector<HTMLElement>('.mix-blend-hard-light');
+    expect(overlay?.style.width).toBe(width);
+  });
+});
+
 describe('reports to the shell', () => {
   it.each<[string, Partial<PomodoroSettings>, number, boolean, boolean]>([
     ['no pet', { petType: 'none', widgetScale: 0.8 }, 0.8, false, false],

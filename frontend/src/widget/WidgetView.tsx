@@ -10,12 +10,13 @@ import { RoundButton } from './RoundButton';
 import { VolumeControl } from './VolumeControl';
 import { startWindowDrag } from './windowDrag';
 
-// Clips the embedded video to the card's rounded corners, also in engines that ignore
-// overflow clipping on composited frames.
-const ROUNDED_CLIP: CSSProperties = {
-  isolation: 'isolate',
-  WebkitMaskImage: '-webkit-radial-gradient(white, black)',
-};
+// The card and its media layer are stacking contexts of their own, and their rounded overflow
+// clip holds the video frame. No mask image: a masked group is drawn again offscreen and masked
+// at every repaint inside it, and the progress overlay repaints the card all the time.
+const ROUNDED_CLIP: CSSProperties = { isolation: 'isolate' };
+
+/** The card's width (`w-80`), which the progress overlay's width is measured against. */
+const CARD_WIDTH_PX = 320;
 
 const ignore = () => {};
 
@@ -184,11 +185,11 @@ export function WidgetView() {
           />
         )}
 
-        {/* Scaled rather than resized: the bar moves all the time while counting, and a transform
-            animates without a layout pass on every frame. */}
+        {/* In whole pixels, as the engine draws the box anyway: in a long phase the width only
+            changes every few seconds, and nothing is repainted in between. */}
         <div
-          className="pointer-events-none absolute left-0 top-0 z-10 h-full w-full origin-left bg-[#00CFE6] opacity-[0.43] mix-blend-hard-light transition-transform duration-1000 ease-linear"
-          style={{ transform: `scaleX(${progress / 100})` }}
+          className="pointer-events-none absolute left-0 top-0 z-10 h-full bg-[#00CFE6] opacity-[0.43] mix-blend-hard-light transition-[width] duration-1000 ease-linear"
+          style={{ width: `${Math.round((progress / 100) * CARD_WIDTH_PX)}px` }}
         />
 
         <BlurPanel side="left" shown={hovered} />
