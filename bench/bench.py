@@ -262,6 +262,8 @@ class Brindlet(Variant):
         xdotool("mousemove", str(x + w // 2), str(y + h - 88))
         time.sleep(0.3)
         xdotool("click", "1")
+        # Then away, as a user's pointer goes: a hovered card shows its controls over blur panels.
+        xdotool("mousemove", "0", "0")
 
     def hide(self):
         # The program's own toggle, the global shortcut; without it, the window manager withdraws the window.

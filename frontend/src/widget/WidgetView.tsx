@@ -49,7 +49,7 @@ function ControlColumn({ side, shown, children }: { side: 'left' | 'right'; show
   return (
     <div
       className={`absolute ${place} top-1/2 z-40 flex -translate-y-1/2 flex-col gap-1.5 transition-all duration-200 ${
-        shown ? 'opacity-100' : `pointer-events-none opacity-0 ${hidden}`
+        shown ? 'opacity-100' : `pointer-events-none invisible opacity-0 ${hidden}`
       }`}
     >
       {children}
@@ -61,9 +61,9 @@ function BlurPanel({ side, shown }: { side: 'left' | 'right'; shown: boolean }) 
   const mask = `linear-gradient(${side === 'left' ? 'to right' : 'to left'}, black 15%, transparent 100%)`;
   return (
     <div
-      className={`pointer-events-none absolute -bottom-2 -top-2 z-30 w-28 backdrop-blur-[10px] transition-opacity duration-300 ${
+      className={`pointer-events-none absolute -bottom-2 -top-2 z-30 w-28 backdrop-blur-[10px] transition-[opacity,visibility] duration-300 ${
         side === 'left' ? '-left-3' : '-right-3'
-      } ${shown ? 'opacity-100' : 'opacity-0'}`}
+      } ${shown ? 'opacity-100' : 'invisible opacity-0'}`}
       style={{ maskImage: mask, WebkitMaskImage: mask }}
     />
   );

@@ -447,9 +447,14 @@ void GtkApp::create_window(const WindowDefinition& def, WebKitWebView* related) 
         new Sender{this, win.get()}, [](gpointer data, GClosure*) { delete static_cast<Sender*>(data); },
         G_CONNECT_DEFAULT);
 
-    // Software drawing: the pages are small and static, and GL compositing costs tens of MiB.
-    auto settings = adopt(webkit_settings_new_with_settings("hardware-acceleration-policy",
-                                                            WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, nullptr));
+    // Opaque views draw in software: far less work per frame than compositing with GL, which here
+    // may be a software rasteriser too. A transparent view needs the compositor: the software path
+    // never clears what the page stops drawing over a transparent area, so removed or moving
+    // content would stay on screen as trails.
+    auto settings = adopt(webkit_settings_new_with_settings(
+        "hardware-acceleration-policy",
+        def.transparent ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER,
+        nullptr));
     GtkWidget* view_widget =
         related ? GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related, "user-content-manager", content,
                                           "settings", settings.get(), nullptr))
