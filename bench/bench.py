@@ -507,7 +507,11 @@ def main():
     results = {cls.name: [] for cls in variants}
     for round_ in range(RUNS + 1):
         for cls in variants:
-            figures = one_launch(cls, xpid)
+            try:
+                figures = one_launch(cls, xpid)
+            except RuntimeError as e:  # a reference that hangs at start once gets one more try
+                print(f"round {round_} {cls.name}: {e}; launching again", flush=True)
+                figures = one_launch(cls, xpid)
             print(f"round {round_}{' (warm-up)' if round_ == 0 else ''} {cls.name}: "
                   + ", ".join(f"{k} {v:.2f}" for k, v in figures.items()), flush=True)
             if round_:
