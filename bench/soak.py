@@ -23,7 +23,7 @@ import sys
 import tempfile
 import time
 
-from bench import X_DISPLAY, Brindlet, mapped_windows, pss_mib, root_geometry, settle, wait_started, xdotool
+from bench import X_DISPLAY, Brindlet, mapped_windows, pss_mib, root_geometry, settle, wait_started
 
 HOURS = float(os.environ.get("SOAK_HOURS", "8"))
 SAMPLE_SECONDS = float(os.environ.get("SOAK_SAMPLE_SECONDS", "30"))
@@ -54,7 +54,7 @@ def start_counting(v):
     for _ in range(10):
         at = time.monotonic(), time.time()
         v.play()
-        time.sleep(1)  # the hover's panels fade in
+        time.sleep(1)  # the hover's panels fade out once the pointer has left
         if counting(v):
             return at
         time.sleep(2)
@@ -83,7 +83,6 @@ def main():
         v.start(SETTINGS)
         wait_started(v)
         t0, t0_epoch = start_counting(v)
-        xdotool("mousemove", "0", "0")  # off the widget, as it counts when nobody looks
         reported = 0.0
         while (elapsed := time.monotonic() - t0) < end_at:
             if v.proc.poll() is not None:

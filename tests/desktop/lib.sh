@@ -41,5 +41,7 @@ position() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute u
 not_shown() { [[ -z $1 ]] || hidden "$1"; }
 has_widget() { [[ -n $(widget_of "$1") ]]; }
 has_dashboard() { [[ -n $(dashboard_of "$1") ]]; }
+# pixel X Y: the colour on the screen at that point, as #RRGGBB.
+pixel() { import -window root -crop "1x1+$1+$2" txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
 alive() { kill -0 "$1" 2>/dev/null; }
 file_is() { [[ -f $1 && $(cat "$1") == "$2" ]]; }

@@ -195,7 +195,6 @@ void check_click_through(framework::App& app) {
     check(input_rectangles(gtk) > 0, "taking the cursor again restores the input shape");
 }
 
-// Moves and close requests of the shown windows reach the window-event handler.
 // Another thread reads the state the main loop keeps for it: it agrees with the main thread's
 // answers, and follows a hide at once.
 void check_read_off_main(framework::App& app) {
@@ -211,6 +210,7 @@ void check_read_off_main(framework::App& app) {
     check(std::get<0>(from_thread()) == false, "another thread sees the widget hidden");
 }
 
+// Moves and close requests of the shown windows reach the window-event handler.
 void check_window_events(framework::App& app) {
     static std::vector<framework::PhysicalPosition> widget_moves;
     static int close_requests = 0;

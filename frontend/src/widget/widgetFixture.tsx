@@ -13,7 +13,6 @@ export const PLAYER_ORIGIN = 'https://www.youtube.com';
 export const LOFI = 'https://www.youtube.com/watch?v=rFZHOHl-L8A';
 export const SUBWAY = 'https://www.youtube.com/watch?v=7ghSziUQnhs';
 
-
 /** Settings live here the way the engine keeps them: every update merges and redraws. */
 function FakeTimer({
   initial,
