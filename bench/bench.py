@@ -177,10 +177,14 @@ def xdotool(*args):
 
 # ---- variants -------------------------------------------------------------------------------
 
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
 class StaticServer:
     def __init__(self):
-        handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=DIST)
-        handler.log_message = lambda *a: None
+        handler = functools.partial(QuietHandler, directory=DIST)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.base = f"http://127.0.0.1:{self.server.server_port}/index.html"
@@ -340,11 +344,18 @@ class ChromiumApp(ScriptedPages):
         ChromiumApp.server = ChromiumApp.server or StaticServer()
         self.profile = os.path.join(self.work, "profile")
         flags = [f"--user-data-dir={self.profile}", "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--no-first-run", "--disable-gpu", "--remote-debugging-port=0"]
+                 "--disable-sync", "--no-first-run", "--disable-gpu", "--remote-debugging-port=0",
+                 "--disable-features=AsyncDns"]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")  # Chromium refuses its sandbox to root
         self.launch(["chromium", *flags, "--window-size=380,380", f"--app={self.server.base}?win=widget"])
-        # A second start hands its window to the running browser and exits.
+        # A second start hands its window to the running browser and exits, but only once that browser
+        # listens: started earlier, it races the first for the profile and loses its window, or waits
+        # seconds for the first to answer. The browser writes its debugging port once it listens.
+        while not os.path.exists(os.path.join(self.profile, "DevToolsActivePort")):
+            if time.monotonic_ns() - self.t0 > 20e9:
+                raise RuntimeError("chromium did not open its debugging port within 20 s")
+            time.sleep(0.005)
         subprocess.Popen(["chromium", *flags, f"--app={self.server.base}?win=main"], stdout=subprocess.DEVNULL,
                          stderr=subprocess.DEVNULL)
 
@@ -538,7 +549,10 @@ def main():
                  f"{medians[r][key]:.2f}" for r in refs]
         met = "" if target is None else ("yes" if mine < target else "**no**")
         lines.append(f"| {label} | {mine:.2f} | " + " | ".join(cells) + f" | {'' if target is None else f'< {target}'} | {met} |")
-    lines += ["", f"brindlet's windows were hidden by {Brindlet.hidden_by}."]
+    lines += ["", f"brindlet's windows were hidden by {Brindlet.hidden_by}.", "",
+              "The page's font stylesheet is on a server this machine cannot reach; Chromium runs with its own "
+              "DNS client off, so the lookup fails at once as it does in WebKit (Chromium's client retried for "
+              "1 or 5 s before the page's load event)."]
     if offsets:
         worst = max(offsets, key=abs)
         lines += ["", f"Countdown accuracy (2-minute focus phase, widget hidden after the start; end read from the "
