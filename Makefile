@@ -43,13 +43,10 @@ fuzz: fuzz-build
 test: shell fuzz-build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# First the program's own in-process start-up and PSS figures (bench/run, on the startup host),
-# then the program side by side with its references on a desktop of its own with a D-Bus session
-# (the native reference needs one), which writes bench/RESULTS.md.
+# The program side by side with its references on a desktop of its own with a D-Bus session (the
+# native reference needs one), which writes bench/RESULTS.md.
 bench: shell $(BUILD)/bench/load_signal.so
 	@bash tools/install-deps --bench
-	cmake --build $(BUILD) --target startup_host -j $(JOBS)
-	bench/run $(BUILD)/bench/startup_host
 	BENCH_BUILD=$(BUILD) dbus-run-session -- tests/desktop/xsession -- /usr/bin/python3 bench/bench.py
 
 $(BUILD)/bench/load_signal.so: bench/load_signal.c
