@@ -350,8 +350,8 @@ class ChromiumApp(ScriptedPages):
             flags.append("--no-sandbox")  # Chromium refuses its sandbox to root
         self.launch(["chromium", *flags, "--window-size=380,380", f"--app={self.server.base}?win=widget"])
         # A second start hands its window to the running browser and exits, but only once that browser
-        # listens: started earlier, it races the first for the profile and loses its window, or waits
-        # seconds for the first to answer. The browser writes its debugging port once it listens.
+        # listens: started earlier, it can race the first for the profile and lose its window. The
+        # browser writes its debugging port once it listens.
         while not os.path.exists(os.path.join(self.profile, "DevToolsActivePort")):
             if time.monotonic_ns() - self.t0 > 20e9:
                 raise RuntimeError("chromium did not open its debugging port within 20 s")
