@@ -462,6 +462,17 @@ void GtkApp::create_window(const WindowDefinition& def, WebKitWebView* related) 
                                           "user-content-manager", content, "settings", settings.get(), nullptr));
     g_object_unref(content);
     win->view = WEBKIT_WEB_VIEW(view_widget);
+    // A web process that crashed or ran out of memory takes the page's timer with it: load the page
+    // again so the window is not left blank and dead. The page reads its settings and log back.
+    g_signal_connect(view_widget, "web-process-terminated",
+                     G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
+                         if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+                         g_warning("the web process of %s ended (%s); loading the page again",
+                                   webkit_web_view_get_uri(view),
+                                   reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory");
+                         webkit_web_view_reload(view);
+                     }),
+                     nullptr);
     if (!def.resizable) gtk_widget_set_size_request(view_widget, int(def.size.width), int(def.size.height));
     if (def.transparent) {
         const GdkRGBA clear{0, 0, 0, 0};
