@@ -520,7 +520,7 @@ def main():
         for cls in variants:
             try:
                 figures = one_launch(cls, xpid)
-            except RuntimeError as e:  # a reference that hangs at start once gets one more try
+            except RuntimeError as e:  # a variant that hangs at start once gets one more try
                 print(f"round {round_} {cls.name}: {e}; launching again", flush=True)
                 figures = one_launch(cls, xpid)
             print(f"round {round_}{' (warm-up)' if round_ == 0 else ''} {cls.name}: "
