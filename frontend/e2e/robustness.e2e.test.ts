@@ -7,7 +7,9 @@ const SESSIONS_KEY = 'vellisk_sessions_v2';
 const UNREADABLE_KEY = 'vellisk_sessions_v2_unreadable';
 const WAIT = { timeout: 15_000 };
 // Only a guard against a hang: the 50,000-record log draws in a few seconds alone, and several
-// times that while the rest of the suite runs beside it.
+// times that while the rest of the suite runs beside it. Its text is polled from here on real
+// timers: a locator's own wait there once never returned under the page's fake clock, with the
+// text on the page.
 const LARGE_LOG_WAIT = { timeout: 60_000 };
 
 let server: Awaited<ReturnType<typeof serveDist>>;
@@ -139,10 +141,12 @@ describe('a page started over bad stored data', () => {
     await s.context.clock.install();
     const { page, errors } = await open(s, 'main');
     await page.getByText('Study Analytics').waitFor();
-    await page.getByText(`${Math.floor((50_000 * 25) / 60)}h ${(50_000 * 25) % 60}m focused across 50000 recorded sessions`).waitFor(LARGE_LOG_WAIT);
+    const headline = page.getByText(/focused across 50000 recorded sessions$/);
+    await expect.poll(() => headline.isVisible(), LARGE_LOG_WAIT).toBe(true);
+    expect(await headline.textContent()).toBe(`${Math.floor((50_000 * 25) / 60)}h ${(50_000 * 25) % 60}m focused across 50000 recorded sessions`);
 
     await creditOneMinute(s, page);
-    await page.getByText(/focused across 50001 recorded sessions$/).waitFor(LARGE_LOG_WAIT);
+    await expect.poll(() => page.getByText(/focused across 50001 recorded sessions$/).isVisible(), LARGE_LOG_WAIT).toBe(true);
     const after = (await storedLog(page)) as unknown[];
     expect(after).toHaveLength(50_001);
     expect(after.slice(0, 50_000)).toEqual(log);
