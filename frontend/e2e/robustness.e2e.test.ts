@@ -5,12 +5,9 @@ import { launchBrowser, serveDist, trackErrors, type BrowserSession } from './ha
 const SETTINGS_KEY = 'vellisk_settings_v1';
 const SESSIONS_KEY = 'vellisk_sessions_v2';
 const UNREADABLE_KEY = 'vellisk_sessions_v2_unreadable';
-const WAIT = { timeout: 15_000 };
-// Only a guard against a hang: the 50,000-record log draws in a few seconds alone, and several
-// times that while the rest of the suite runs beside it. Its text is polled from here on real
-// timers: a locator's own wait there once never returned under the page's fake clock, with the
-// text on the page.
-const LARGE_LOG_WAIT = { timeout: 60_000 };
+// Hang guards only: a busy two-core machine takes many times what a quiet one does.
+const WAIT = { timeout: 30_000 };
+const LARGE_LOG_WAIT = { timeout: 90_000 };
 
 let server: Awaited<ReturnType<typeof serveDist>>;
 // Each case gets its own browser profile, so its storage holds exactly what the case put there.
@@ -29,26 +26,47 @@ afterAll(async () => {
   await server?.close();
 });
 
-/** A fresh profile whose storage for the app's origin holds `items` (the tour already done). */
+/** What a page of the app's origin reads from storage for each of `keys`. */
+const readBack = (page: Page, keys: string[]) =>
+  page.evaluate((ks) => Object.fromEntries(ks.map((k) => [k, localStorage.getItem(k)])), keys);
+
+/**
+ * A fresh profile whose storage for the app's origin holds `items` (the tour already done).
+ * Chromium hands a page's writes to the origin's storage after the call returns, and drops them
+ * when the page closes first (seen with logs of any size), so the seeding page stays open until
+ * another page of the origin reads every item back whole.
+ */
 async function profileWith(items: Record<string, string>): Promise<BrowserSession> {
   session = await launchBrowser();
   const url = `${server.origin}/seed.html`;
   await session.context.route(url, (route) => route.fulfill({ contentType: 'text/html', body: '<!doctype html>' }));
+  const seeded = { mirthlen_onboarding_completed: 'true', ...items };
   const seed = await session.context.newPage();
   await seed.goto(url);
-  await seed.evaluate(
-    (entries) => entries.forEach(([k, v]) => localStorage.setItem(k, v)),
-    Object.entries({ mirthlen_onboarding_completed: 'true', ...items }),
-  );
+  await seed.evaluate((entries) => entries.forEach(([k, v]) => localStorage.setItem(k, v)), Object.entries(seeded));
+  const reader = await session.context.newPage();
+  await reader.goto(url);
+  await expect.poll(() => readBack(reader, Object.keys(seeded)), WAIT).toEqual(seeded);
+  await reader.close();
   await seed.close();
   return session;
 }
 
-async function open(s: BrowserSession, win: 'main' | 'widget'): Promise<{ page: Page; errors: string[] }> {
+interface Opened {
+  page: Page;
+  /** Uncaught errors. */
+  errors: string[];
+  /** What the page wrote to its console as errors (a failed save among them). */
+  consoleErrors: string[];
+}
+
+async function open(s: BrowserSession, win: 'main' | 'widget'): Promise<Opened> {
   const page = await s.context.newPage();
   const errors = trackErrors(page);
+  const consoleErrors: string[] = [];
+  page.on('console', (m) => m.type() === 'error' && consoleErrors.push(m.text()));
   await page.goto(`${server.origin}/index.html?win=${win}`);
-  return { page, errors };
+  return { page, errors, consoleErrors };
 }
 
 const stored = (page: Page, key: string) => page.evaluate((k) => localStorage.getItem(k), key);
@@ -56,13 +74,14 @@ const storedLog = async (page: Page) => JSON.parse((await stored(page, SESSIONS_
 
 /**
  * Starts the focus phase with the widget's play control and moves the clock on until the widget has credited a minute,
- * then reloads the dashboard. The clock moves in steps, as the widget counts only once its
+ * then reloads the dashboard; answers the widget it opened. The clock moves in steps, as the widget counts only once its
  * clock has started. The reload is there because in Chromium the widget's "sessions
  * changed" message can reach the dashboard before its write to storage does.
  */
-async function creditOneMinute(s: BrowserSession, dashboard: Page): Promise<void> {
+async function creditOneMinute(s: BrowserSession, dashboard: Page): Promise<Opened> {
   const before = await stored(dashboard, SESSIONS_KEY);
-  const { page: widget, errors } = await open(s, 'widget');
+  const opened = await open(s, 'widget');
+  const { page: widget, errors } = opened;
   await widget.getByTitle('Click to Play (Ctrl+Space)').click();
   await expect
     .poll(async () => {
@@ -72,6 +91,7 @@ async function creditOneMinute(s: BrowserSession, dashboard: Page): Promise<void
     .toBe(true);
   await dashboard.reload();
   expect(errors).toEqual([]);
+  return opened;
 }
 
 /**
@@ -135,22 +155,22 @@ describe('a page started over bad stored data', () => {
     expect(errors).toEqual([]);
   });
 
-  it('loads a log of 50,000 records and credits a minute without losing one', { timeout: 120_000 }, async () => {
+  it('loads a log of 50,000 records and credits a minute without losing one', { timeout: 300_000 }, async () => {
     const log = Array.from({ length: 50_000 }, (_, n) => record(n, `2025-${String((n % 12) + 1).padStart(2, '0')}-${String((n % 28) + 1).padStart(2, '0')}`));
     const s = await profileWith({ [SESSIONS_KEY]: JSON.stringify(log) });
     await s.context.clock.install();
-    const { page, errors } = await open(s, 'main');
-    await page.getByText('Study Analytics').waitFor();
+    const { page, errors, consoleErrors } = await open(s, 'main');
+    await page.getByText('Study Analytics').waitFor(LARGE_LOG_WAIT);
     const headline = page.getByText(/focused across 50000 recorded sessions$/);
-    await expect.poll(() => headline.isVisible(), LARGE_LOG_WAIT).toBe(true);
+    await headline.waitFor(LARGE_LOG_WAIT);
     expect(await headline.textContent()).toBe(`${Math.floor((50_000 * 25) / 60)}h ${(50_000 * 25) % 60}m focused across 50000 recorded sessions`);
 
-    await creditOneMinute(s, page);
-    await expect.poll(() => page.getByText(/focused across 50001 recorded sessions$/).isVisible(), LARGE_LOG_WAIT).toBe(true);
+    const widget = await creditOneMinute(s, page);
+    await page.getByText(/focused across 50001 recorded sessions$/).waitFor(LARGE_LOG_WAIT);
     const after = (await storedLog(page)) as unknown[];
     expect(after).toHaveLength(50_001);
     expect(after.slice(0, 50_000)).toEqual(log);
-    expect(errors).toEqual([]);
+    expect({ errors, consoleErrors, widget: widget.consoleErrors }).toEqual({ errors: [], consoleErrors: [], widget: [] });
   });
 });
 
