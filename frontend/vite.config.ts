@@ -15,5 +15,8 @@ export default defineConfig({
     globals: true,
     setupFiles: ['./src/test-setup.ts'],
     include: ['src/**/*.test.{ts,tsx}'],
+    // Hang guards only: beside the rest of the suite on two cores, one render can take seconds.
+    testTimeout: 60_000,
+    hookTimeout: 60_000,
   },
 });

@@ -49,7 +49,7 @@ describe('the tour in a plain browser', () => {
     }
 
     // The closing sequence completes on its own and the window switches to the dashboard.
-    await progress(page).waitFor({ state: 'detached', timeout: 8000 });
+    await progress(page).waitFor({ state: 'detached', timeout: 30_000 });
     const stored = await page.evaluate(() => ({
       completed: localStorage.getItem('mirthlen_onboarding_completed'),
       step: localStorage.getItem('mirthlen_onboarding_step'),

@@ -3,7 +3,7 @@ import { openBusObserver, trackErrors, useServedBrowser } from './harness';
 
 const app = useServedBrowser();
 
-const WAIT = { timeout: 10_000 };
+const WAIT = { timeout: 30_000 };
 
 describe('two windows on the sync bus in the browser', () => {
   it('answers the dashboard’s sync request and counts and mirrors a start from the bus', async () => {
@@ -44,7 +44,7 @@ describe('two windows on the sync bus in the browser', () => {
     await observer.forget();
     await observer.post({ type: 'STATE_UPDATE', payload: { isRunning: true } });
     const countdown = async () => (await observer.seen()).map((m) => m.payload?.timeLeft);
-    await expect.poll(countdown, { timeout: 15_000 }).toEqual([1495, 1490]);
+    await expect.poll(countdown, WAIT).toEqual([1495, 1490]);
 
     // With the counting window gone, only a dashboard that mirrors the running state ends the phase.
     await widget.close();

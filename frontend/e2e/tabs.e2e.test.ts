@@ -5,7 +5,7 @@ import { openBusObserver, trackErrors, useServedBrowser, type BusObserver } from
 
 const app = useServedBrowser();
 
-const WAIT = { timeout: 10_000 };
+const WAIT = { timeout: 30_000 };
 
 type Answer = { settings?: { focusDuration?: number }; timeLeft?: number };
 

@@ -134,12 +134,11 @@ describe('background video and music against a fake player', () => {
     // Load handlers, then the two later announcements.
     const videoLoad = [...ANNOUNCE('widget-video'), 'seekTo(120,true)', 'pauseVideo', 'mute'];
     const musicLoad = [...ANNOUNCE('widget-music'), 'pauseVideo', 'unMute', 'setVolume(60)'];
-    const later = { timeout: 5000 };
     await expect
-      .poll(() => received(video), later)
+      .poll(() => received(video))
       .toEqual([...videoLoad, ...ANNOUNCE('widget-video'), ...ANNOUNCE('widget-video')]);
     await expect
-      .poll(() => received(music), later)
+      .poll(() => received(music))
       .toEqual([...musicLoad, ...ANNOUNCE('widget-music'), ...ANNOUNCE('widget-music')]);
     const settled = { video: (await received(video)).length, music: (await received(music)).length };
 
@@ -174,7 +173,7 @@ describe('background video and music against a fake player', () => {
     expect((await received(video)).filter((m) => m.startsWith('seekTo')).length).toBe(beforeForged);
 
     // While running, the poll asks the players where they are.
-    await expect.poll(() => received(video), { timeout: 8000 }).toEqual(
+    await expect.poll(() => received(video)).toEqual(
       expect.arrayContaining(['getPlayerState', 'getCurrentTime', 'getDuration']),
     );
     expect(errors).toEqual([]);

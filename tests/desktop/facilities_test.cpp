@@ -31,8 +31,8 @@ namespace {
 
 using framework::ShortcutState;
 
-// Runs the main loop until `done` holds or a generous limit passes; gives `done()`.
-bool spin_until(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(10)) {
+// Runs the main loop until `done` holds or a limit passes (a hang guard); gives `done()`.
+bool spin_until(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done() && std::chrono::steady_clock::now() < end) {
         while (gtk_events_pending()) gtk_main_iteration_do(FALSE);

@@ -44,4 +44,23 @@ has_dashboard() { [[ -n $(dashboard_of "$1") ]]; }
 # pixel X Y: the colour on the screen at that point, as #RRGGBB.
 pixel() { import -window root -crop "1x1+$1+$2" txt:- | tail -1 | grep -o '#[0-9A-F]\{6\}'; }
 alive() { kill -0 "$1" 2>/dev/null; }
+# show_for_good WIDGET: Ctrl+Space until the widget stays shown. Both pages hide the widget when
+# they load, so a toggle before the slower one has loaded is undone.
+show_for_good() {
+  local _
+  for _ in $(seq 10); do
+    hidden "$1" && xdotool key ctrl+space
+    wait_for 10 viewable "$1" && sleep 2 && viewable "$1" && return 0
+  done
+  return 1
+}
+# takes_pointer WINDOW: the window (or the window manager's frame round it) is the one under the
+# pointer, so a press there reaches it. The widget takes the pointer only once its click-through
+# tracker has seen the cursor over the card; a press before that falls through to the desktop.
+takes_pointer() {
+  local under
+  under=$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p')
+  [[ -n $under ]] || return 1
+  ((under == $1)) || xwininfo -tree -id "$under" 2>/dev/null | grep -q "^ *$(printf '0x%x' "$1") "
+}
 file_is() { [[ -f $1 && $(cat "$1") == "$2" ]]; }

@@ -161,9 +161,11 @@ void after(unsigned ms, std::function<void()> work) {
                   new std::function<void()>(std::move(work)));
 }
 
+// A hang guard: the load scenario alone idles for some forty seconds by design, and a busy
+// two-core machine stretches the rest several times over.
 void watchdog(framework::App& app) {
-    after(60000, [&app] {
-        check(false, "the scenario finished within a minute (a page, a window event or the window manager never answered)");
+    after(300000, [&app] {
+        check(false, "the scenario finished within five minutes (a page, a window event or the window manager never answered)");
         finish(app);
     });
 }
