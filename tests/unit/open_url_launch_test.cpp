@@ -23,7 +23,10 @@ protected:
         fs::create_directories(root() / "data" / "applications");
         fs::create_directories(root() / "config");
         const auto browser = root() / "browser";
-        std::ofstream(browser) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" << (root() / "opened").string() << "\"\n";
+        // Written aside and renamed, so the file appears whole.
+        const auto opened = (root() / "opened").string();
+        std::ofstream(browser) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" << opened << ".part\" && mv \"" << opened
+                               << ".part\" \"" << opened << "\"\n";
         fs::permissions(browser, fs::perms::owner_all);
         std::ofstream(root() / "data" / "applications" / "stand-in-browser.desktop")
             << "[Desktop Entry]\nType=Application\nName=Stand-in\nExec=" << browser.string()
@@ -42,8 +45,8 @@ protected:
     }
     static std::string opened() {
         const auto file = root() / "opened";
-        for (int i = 0; i < 500 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // A hang guard of a minute: the handler is started asynchronously.
+        for (int i = 0; i < 6000 && !fs::exists(file); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(file);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
