@@ -4,6 +4,7 @@
 #include "framework/error.hpp"
 #include "framework/window_event.hpp"
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,15 @@ class App;
 // exist; an error ends the program with "Failed to setup app: {}".
 using SetupHook = std::function<Result<void>(App&)>;
 
+// Runs on the main thread when another start of the application asks this one to come forward.
+using SecondStartHandler = std::function<void(App&)>;
+
+// Where later starts knock, and what a knock does.
+struct HandOver {
+    std::filesystem::path socket;
+    SecondStartHandler handler;
+};
+
 // What the application installs before it is built: facilities and handlers.
 struct Builder {
     std::optional<std::vector<std::string>> autostart_args;
@@ -25,6 +35,7 @@ struct Builder {
     std::vector<WindowEventHandler> window_event_handlers;
     CommandHandler command_handler = [](App&, CommandRequest&) { return false; };
     SetupHook setup = [](App&) -> Result<void> { return {}; };
+    std::optional<HandOver> hand_over;
 
     // Launch at login, starting the program with exactly these arguments.
     Builder& plugin_autostart(std::vector<std::string> args) {
@@ -45,6 +56,12 @@ struct Builder {
     }
     Builder& setup_hook(SetupHook hook) {
         setup = std::move(hook);
+        return *this;
+    }
+    // Serves a Unix socket at `socket` (one a killed process left there is replaced): each
+    // connection runs `handler`, from the end of the setup step on.
+    Builder& on_second_start(std::filesystem::path socket, SecondStartHandler handler) {
+        hand_over = HandOver{std::move(socket), std::move(handler)};
         return *this;
     }
 };

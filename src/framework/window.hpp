@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace framework {
 
@@ -42,6 +43,8 @@ public:
     // Nothing when the system reports no such monitor.
     virtual Result<std::optional<Monitor>> primary_monitor() = 0;
     virtual Result<std::optional<Monitor>> current_monitor() = 0;
+    // Every connected monitor.
+    virtual Result<std::vector<Monitor>> available_monitors() = 0;
 };
 
 }  // namespace framework

@@ -2,8 +2,10 @@
 
 #include "shell/position_file.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace shell {
 namespace {
@@ -20,6 +22,30 @@ std::int32_t to_i32(double v) {
 
 std::uint32_t bits(std::int32_t v) { return static_cast<std::uint32_t>(v); }
 
+// The timer card in the widget window's logical pixels at the page's default scale: 320 x 140,
+// centred, its bottom edge 8 px above the window's.
+constexpr double card_left = 30, card_top = 232, card_right = 350, card_bottom = 372;
+
+// A half-open rectangle of physical pixels.
+struct Area {
+    double left, top, right, bottom;
+    bool holds(double x, double y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
+Area area_of(const framework::Monitor& m) {
+    return {double(m.position.x), double(m.position.y), double(m.position.x) + m.size.width,
+            double(m.position.y) + m.size.height};
+}
+
+// The ends of [low, high) and every edge inside it, in order.
+std::vector<double> cuts(double low, double high, const std::vector<double>& edges) {
+    std::vector<double> at{low, high};
+    for (double edge : edges)
+        if (edge > low && edge < high) at.push_back(edge);
+    std::ranges::sort(at);
+    return at;
+}
+
 }  // namespace
 
 PhysicalPoint widget_corner(double scale_factor, std::int32_t x, std::int32_t y, std::uint32_t width,
@@ -29,6 +55,43 @@ PhysicalPoint widget_corner(double scale_factor, std::int32_t x, std::int32_t y,
     const std::uint32_t bottom = bits(to_i32(56.0 * scale_factor));
     return {static_cast<std::int32_t>((bits(x) + width) - (box + right)),
             static_cast<std::int32_t>((bits(y) + height) - (box + bottom))};
+}
+
+bool widget_card_on_monitors(framework::PhysicalPosition at, double scale_factor,
+                             std::span<const framework::Monitor> monitors) {
+    if (!std::isfinite(scale_factor) || scale_factor <= 0) return false;
+    const Area card{at.x + card_left * scale_factor, at.y + card_top * scale_factor,
+                    at.x + card_right * scale_factor, at.y + card_bottom * scale_factor};
+    // Cut along every monitor edge that crosses the card: each piece then lies wholly inside a
+    // monitor or wholly outside all of them, and its top-left corner tells which.
+    std::vector<double> vertical, horizontal;
+    for (const auto& m : monitors) {
+        const Area a = area_of(m);
+        vertical.insert(vertical.end(), {a.left, a.right});
+        horizontal.insert(horizontal.end(), {a.top, a.bottom});
+    }
+    const auto xs = cuts(card.left, card.right, vertical);
+    const auto ys = cuts(card.top, card.bottom, horizontal);
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+            if (xs[i] == xs[i + 1] || ys[j] == ys[j + 1]) continue;
+            if (std::ranges::none_of(monitors, [&](const auto& m) { return area_of(m).holds(xs[i], ys[j]); }))
+                return false;
+        }
+    return true;
+}
+
+void place_widget_at_start(framework::Window& widget) {
+    const auto saved = load_widget_position(widget.app());
+    if (saved) {
+        const auto monitors = widget.available_monitors();
+        const auto scale = widget.scale_factor();
+        if (monitors && scale && widget_card_on_monitors(*saved, *scale, *monitors)) {
+            (void)widget.set_position(*saved);
+            return;
+        }
+    }
+    place_widget_default(widget);
 }
 
 void place_widget_default(framework::Window& widget) {

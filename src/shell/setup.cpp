@@ -26,12 +26,12 @@ void arrange_windows(framework::App& app) {
     if (is_onboard_flag()) {
         open_dashboard(app);
         if (widget) {
-            place_widget_default(*widget);
+            place_widget_at_start(*widget);
             (void)widget->hide();
             WIDGET_POSITION_TRACKING.store(true);
         }
     } else if (widget) {
-        place_widget_default(*widget);
+        place_widget_at_start(*widget);
         (void)widget->show();
         (void)widget->set_focus();
         WIDGET_POSITION_TRACKING.store(true);

@@ -2,9 +2,11 @@
 
 #include "framework/app.hpp"
 #include "framework/gtk/application.hpp"
+#include "platform/app_data.hpp"
 #include "shell/app_context.hpp"
 #include "shell/commands.hpp"
 #include "shell/setup.hpp"
+#include "shell/single_instance.hpp"
 #include "shell/window_events.hpp"
 
 namespace shell {
@@ -17,6 +19,9 @@ void run() {
         .invoke_handler(handle_invoke)
         .setup_hook([](framework::App& app) { return setup_app(app); });
     auto context = build_context_on_startup_thread(framework::embedded_assets(), run_context_builder);
+    // Held until the process ends; a start that cannot have the data folder ends here.
+    const auto claim = claim_data_folder(platform::app_data_dir(context.identity.identifier));
+    if (claim.hand_over) builder.on_second_start(*claim.hand_over, handle_second_start);
     auto app = framework::gtk::build(std::move(builder), std::move(context));
     if (!app) fail_start("error while building the application: " + app.error().display());
     framework::gtk::run(std::move(*app));

@@ -14,6 +14,11 @@ framework::Result<void> on_window(framework::App& app, std::string_view label, B
     return body(*window);
 }
 
+void show_and_focus(framework::Window& widget) {
+    (void)widget.show();
+    (void)widget.set_focus();
+}
+
 }  // namespace
 
 framework::Result<void> show_widget(framework::App& app) {
@@ -29,12 +34,15 @@ framework::Result<void> hide_widget(framework::App& app) {
 
 void toggle_widget(framework::App& app) {
     (void)on_window(app, widget_label, [](framework::Window& widget) -> framework::Result<void> {
-        if (widget.is_visible().value_or(false)) {
-            (void)widget.hide();
-        } else {
-            (void)widget.show();
-            (void)widget.set_focus();
-        }
+        if (widget.is_visible().value_or(false)) (void)widget.hide();
+        else show_and_focus(widget);
+        return {};
+    });
+}
+
+void show_and_focus_widget(framework::App& app) {
+    (void)on_window(app, widget_label, [](framework::Window& widget) -> framework::Result<void> {
+        show_and_focus(widget);
         return {};
     });
 }

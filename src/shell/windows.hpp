@@ -17,6 +17,10 @@ framework::Result<void> hide_widget(framework::App& app);
 // the tray item, a left click on the tray icon and the global shortcut all use this one routine.
 void toggle_widget(framework::App& app);
 
+// What the toggle does for a hidden widget, whatever the widget's state: show, then focus, each
+// failure dropped.
+void show_and_focus_widget(framework::App& app);
+
 // Centre, show, unminimise and focus the dashboard, each step's failure dropped.
 void open_dashboard(framework::App& app);
 

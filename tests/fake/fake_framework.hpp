@@ -90,6 +90,7 @@ public:
     double scale = 1.0;
     std::optional<framework::Monitor> primary;
     std::optional<framework::Monitor> current;
+    std::vector<framework::Monitor> monitors;
 
     const std::string& label() const override { return label_; }
     framework::App& app() override;
@@ -122,6 +123,9 @@ public:
     }
     Result<std::optional<framework::Monitor>> current_monitor() override {
         return outcome(rec_.record(label_ + ".current_monitor"), current);
+    }
+    Result<std::vector<framework::Monitor>> available_monitors() override {
+        return outcome(rec_.record(label_ + ".available_monitors"), monitors);
     }
 
 private:

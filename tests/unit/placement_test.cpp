@@ -42,4 +42,55 @@ INSTANTIATE_TEST_SUITE_P(
         CornerCase{"origin_at_i32_min", 1.0, i32_min, i32_min, 1920, 1080, {i32_min + 1516, i32_min + 644}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct CardCase {
+    const char* name;
+    framework::PhysicalPosition at;
+    double scale;
+    std::vector<framework::Monitor> monitors;
+    bool on;
+};
+
+void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
+
+class WidgetCard : public testing::TestWithParam<CardCase> {};
+
+TEST_P(WidgetCard, MustLieWhollyOnTheMonitors) {
+    const auto& c = GetParam();
+    EXPECT_EQ(shell::widget_card_on_monitors(c.at, c.scale, c.monitors), c.on);
+}
+
+const framework::Monitor full_hd{{0, 0}, {1920, 1080}, 1.0};
+const framework::Monitor right_hd{{1920, 0}, {1920, 1080}, 1.0};
+const framework::Monitor right_small{{1920, 0}, {1280, 720}, 1.0};
+const framework::Monitor left_hd{{-1920, 0}, {1920, 1080}, 1.0};
+
+// The card spans x + 30 .. x + 350 and y + 232 .. y + 372 at scale 1.
+INSTANTIATE_TEST_SUITE_P(
+    Table, WidgetCard,
+    testing::Values(
+        CardCase{"default_corner", {1516, 644}, 1.0, {full_hd}, true},
+        CardCase{"dragged_up_left", {1200, 700}, 1.0, {full_hd}, true},
+        CardCase{"transparent_top_above_the_screen", {0, -232}, 1.0, {full_hd}, true},
+        CardCase{"card_one_pixel_above", {0, -233}, 1.0, {full_hd}, false},
+        CardCase{"card_touching_the_left_edge", {-30, 0}, 1.0, {full_hd}, true},
+        CardCase{"card_one_pixel_left", {-31, 0}, 1.0, {full_hd}, false},
+        CardCase{"card_touching_the_right_edge", {1920 - 350, 0}, 1.0, {full_hd}, true},
+        CardCase{"card_one_pixel_right", {1920 - 349, 0}, 1.0, {full_hd}, false},
+        CardCase{"card_touching_the_bottom", {0, 1080 - 372}, 1.0, {full_hd}, true},
+        CardCase{"card_one_pixel_below", {0, 1080 - 371}, 1.0, {full_hd}, false},
+        CardCase{"off_every_monitor", {5000, 5000}, 1.0, {full_hd, right_hd}, false},
+        CardCase{"no_monitor", {1516, 644}, 1.0, {}, false},
+        CardCase{"monitor_unplugged", {1920 + 1516, 644}, 1.0, {full_hd}, false},
+        CardCase{"across_two_side_by_side", {1920 - 190, 644}, 1.0, {full_hd, right_hd}, true},
+        CardCase{"across_into_the_void_beside_a_smaller_one", {1920 - 190, 644}, 1.0, {full_hd, right_small}, false},
+        CardCase{"on_the_smaller_one_above_the_void", {1920 - 190, 300}, 1.0, {full_hd, right_small}, true},
+        CardCase{"on_a_monitor_left_of_primary", {-1404, 644}, 1.0, {full_hd, left_hd}, true},
+        CardCase{"mirrored_monitors", {1516, 644}, 1.0, {full_hd, full_hd}, true},
+        CardCase{"scale_2_card_touching_the_right_edge", {1920 - 700, 0}, 2.0, {{{0, 0}, {1920, 1080}, 2.0}}, true},
+        CardCase{"scale_2_card_one_pixel_right", {1920 - 699, 0}, 2.0, {{{0, 0}, {1920, 1080}, 2.0}}, false},
+        CardCase{"zero_scale", {1516, 644}, 0.0, {full_hd}, false},
+        CardCase{"nan_scale", {1516, 644}, nan, {full_hd}, false},
+        CardCase{"at_the_32_bit_ends", {INT32_MAX, INT32_MIN}, 1.0, {full_hd}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -38,7 +38,8 @@ protected:
     TrackerStart started;
 };
 
-const Log placement{"widget.primary_monitor", "widget.set_position 1516,644", "app_data_dir"};
+// No position file yet: the default corner.
+const Log placement{"app_data_dir", "widget.primary_monitor", "widget.set_position 1516,644", "app_data_dir"};
 const Log registration{"shortcut.register Ctrl+Space"};
 const Log tray{"tray.new_menu_item show_widget", "tray.new_menu_item open_dashboard",
                "tray.new_menu_item play_pause",  "tray.new_menu_item quit",
@@ -62,6 +63,16 @@ TEST_F(SetupApp, NormalStartShowsTheWidgetAtItsCorner) {
     EXPECT_EQ(position_file_content(), R"({"x":1516,"y":644,"height":380})");
     EXPECT_TRUE(widget().visible);
     EXPECT_FALSE(dashboard().visible);
+}
+
+TEST_F(SetupApp, NormalStartPutsTheWidgetWhereItWasLeft) {
+    std::filesystem::create_directories(data_folder);
+    std::ofstream(position_file()) << R"({"x":1200,"y":700,"height":380})";
+    ASSERT_TRUE(setup());
+    EXPECT_EQ(widget().position, (framework::PhysicalPosition{1200, 700}));
+    EXPECT_EQ(position_file_content(), R"({"x":1200,"y":700,"height":380})");
+    EXPECT_TRUE(widget().visible);
+    EXPECT_TRUE(started.tracking);
 }
 
 class SetupOnboarding : public SetupApp, public testing::WithParamInterface<const char*> {};
@@ -124,7 +135,7 @@ TEST_P(SetupLaunchAtLogin, IsSwitchedOnWhenFoundOff) {
     app.autostart_facility.enabled = GetParam().enabled;
     if (*GetParam().failing) app.fail(GetParam().failing, "no entry");
     ASSERT_TRUE(setup());
-    EXPECT_EQ(first(app.log(), GetParam().log.size() + 1), concat({GetParam().log, {"widget.primary_monitor"}}));
+    EXPECT_EQ(first(app.log(), GetParam().log.size() + 1), concat({GetParam().log, {"app_data_dir"}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -30,7 +30,9 @@ protected:
         std::filesystem::remove_all(data_dir);
         app.data_dir = data_folder = data_dir / "com.brindlet.app";
         app.add_window("main");
-        app.add_window("widget").primary = framework::Monitor{{0, 0}, {1920, 1080}, 1.0};
+        auto& widget = app.add_window("widget");
+        widget.primary = framework::Monitor{{0, 0}, {1920, 1080}, 1.0};
+        widget.monitors = {*widget.primary};
     }
     void TearDown() override { std::filesystem::remove_all(data_dir); }
 

@@ -3,6 +3,8 @@
 #include "shell/window_events.hpp"
 #include "shell_fixture.hpp"
 
+#include <fstream>
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -125,6 +127,51 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"x":1516,"y":644,"height":380})"},
         PlacementCase{"no_data_folder_still_moves", [](fake::FakeApp& app) { app.data_dir.reset(); },
                       {"widget.primary_monitor", "widget.set_position 1516,644", "app_data_dir"}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StartCase {
+    const char* name;
+    std::optional<std::string> file;  // the position file before the start
+    std::function<void(fake::FakeApp&)> arrange;
+    framework::PhysicalPosition placed;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
+class StartPlacement : public ShellTest, public testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartPlacement, TakesTheSavedPlaceWhenItsCardIsOnAMonitorElseTheCorner) {
+    const auto& c = GetParam();
+    if (c.file) {
+        std::filesystem::create_directories(data_folder);
+        std::ofstream(position_file(), std::ios::binary) << *c.file;
+    }
+    c.arrange(app);
+    shell::place_widget_at_start(widget());
+    EXPECT_EQ(widget().position, c.placed);
+    const bool corner = c.placed == framework::PhysicalPosition{1516, 644};
+    // A kept place leaves the file as it was; the corner is written as always.
+    EXPECT_EQ(position_file_content(), corner ? R"({"x":1516,"y":644,"height":380})" : c.file);
+}
+
+const std::string dragged = R"({"x":1200,"y":700,"height":380})";
+const auto as_is = [](fake::FakeApp&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartPlacement,
+    testing::Values(
+        StartCase{"kept", dragged, as_is, {1200, 700}},
+        StartCase{"kept_on_a_monitor_left_of_primary", R"({"x":-1404,"y":644,"height":380})",
+                  [](fake::FakeApp& app) { app.window("widget").monitors.push_back(left_monitor); }, {-1404, 644}},
+        StartCase{"missing", std::nullopt, as_is, {1516, 644}},
+        StartCase{"torn", R"({"x":1200,"y":7)", as_is, {1516, 644}},
+        StartCase{"garbage", "not a position", as_is, {1516, 644}},
+        StartCase{"off_every_monitor", R"({"x":5000,"y":5000,"height":380})", as_is, {1516, 644}},
+        StartCase{"its_monitor_unplugged", R"({"x":-1404,"y":644,"height":380})", as_is, {1516, 644}},
+        StartCase{"monitors_unknown", dragged, [](fake::FakeApp& app) { app.fail("widget.available_monitors", "no"); },
+                  {1516, 644}},
+        StartCase{"scale_unknown", dragged, [](fake::FakeApp& app) { app.fail("widget.scale_factor", "no"); },
+                  {1516, 644}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, ResetWritesTheCornerThenTheReportedPosition) {

@@ -4,7 +4,9 @@
 #include "framework/fmt.hpp"
 #include "framework/page_calls.hpp"
 #include "platform/app_data.hpp"
+#include "platform/single_instance.hpp"
 
+#include <gio/gunixsocketaddress.h>
 #include <gtk/gtk.h>
 #include <jsc/jsc.h>
 #include <webkit2/webkit2.h>
@@ -190,6 +192,15 @@ public:
                                                                 gtk_widget_get_window(GTK_WIDGET(w))));
         });
     }
+    Result<std::vector<Monitor>> available_monitors() override {
+        return query<std::vector<Monitor>>([](GtkWindow* w) {
+            GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(w));
+            std::vector<Monitor> monitors;
+            for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i)
+                if (auto monitor = monitor_of(gdk_display_get_monitor(display, i))) monitors.push_back(*monitor);
+            return monitors;
+        });
+    }
 
     static PhysicalPosition position_of(GtkWindow* w) {
         int x = 0, y = 0;
@@ -262,6 +273,7 @@ public:
     std::mutex windows_mutex_;
     std::vector<std::shared_ptr<GtkWin>> windows_;  // in definition order
     Object<GdkPixbuf> icon_;
+    Object<GSocketService> hand_over_;  // listening from the build on, answering once set up
 
     std::shared_ptr<Window> get_window(std::string_view label) override {
         std::lock_guard lock(windows_mutex_);
@@ -310,6 +322,7 @@ public:
 
     Result<void> create_web_context();
     Result<void> create_windows();
+    Result<void> listen_for_second_starts(const HandOver& hand_over);
     void create_window(const WindowDefinition& def, WebKitWebView* related);
     void serve(WebKitURISchemeRequest* request);
     void on_message(GtkWin& window, JSCValue* value, WebKitScriptMessageReply* reply);
@@ -321,6 +334,32 @@ App& GtkWin::app() { return app_; }
     std::fprintf(stderr, "%s\n", message.c_str());
     std::fflush(stderr);
     ::_exit(101);
+}
+
+Result<void> GtkApp::listen_for_second_starts(const HandOver& hand_over) {
+    const auto& path = hand_over.socket;
+    if (!platform::fits_socket_address(path)) return fail(path.string() + " is too long for a socket address");
+    // The caller holds the data folder, so a socket already there is one a killed process left.
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    // Made inactive, it already listens: knocks wait in the socket's queue until the windows exist.
+    auto service = adopt(G_SOCKET_SERVICE(g_object_new(G_TYPE_SOCKET_SERVICE, "active", FALSE, nullptr)));
+    auto address = adopt(g_unix_socket_address_new(path.c_str()));
+    GError* raw = nullptr;
+    if (!g_socket_listener_add_address(G_SOCKET_LISTENER(service.get()), address.get(), G_SOCKET_TYPE_STREAM,
+                                       G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &raw)) {
+        ErrorPtr error(raw);
+        return fail(fmt("cannot listen on {}: {}", path.string(), error->message));
+    }
+    g_signal_connect(service.get(), "incoming",
+                     G_CALLBACK(+[](GSocketService*, GSocketConnection*, GObject*, gpointer self) -> gboolean {
+                         auto& app = *static_cast<GtkApp*>(self);
+                         app.builder_.hand_over->handler(app);
+                         return FALSE;
+                     }),
+                     this);
+    hand_over_ = std::move(service);
+    return {};
 }
 
 Result<void> GtkApp::create_web_context() {
@@ -566,6 +605,11 @@ Result<ApplicationPtr> build(Builder builder, AppContext context) {
     app.autostart_ = make_autostart(app.ctx_.identity, std::move(args));
     app.shortcut_ = make_global_shortcut();
     app.tray_ = make_tray(app);
+    if (app.builder_.hand_over) {
+        // Without it the program runs all the same; only later starts cannot bring it forward.
+        if (auto listening = app.listen_for_second_starts(*app.builder_.hand_over); !listening)
+            std::fprintf(stderr, "%s\n", listening.error().display().c_str());
+    }
     return application;
 }
 
@@ -576,6 +620,7 @@ void run(ApplicationPtr application) {
             auto& app = *static_cast<GtkApp*>(data);
             if (auto made = app.create_windows(); !made) die("Failed to setup app: " + made.error().display());
             if (auto ready = app.builder_.setup(app); !ready) die("Failed to setup app: " + ready.error().display());
+            if (app.hand_over_) g_socket_service_start(app.hand_over_.get());
             return G_SOURCE_REMOVE;
         },
         &app);

@@ -1,0 +1,35 @@
+#pragma once
+
+// One running program per data folder: the first start holds a lock in the folder for its whole
+// life; a later start with the same folder asks it, through a socket in the folder, to show its
+// widget, and ends.
+
+#include "framework/app.hpp"
+#include "platform/single_instance.hpp"
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace shell {
+
+// This start's hold on its data folder, to be kept until the process ends.
+struct DataFolderClaim {
+    platform::InstanceLock lock;
+    // Where later starts knock; nothing when the folder's path is too long for a socket address.
+    std::optional<std::filesystem::path> hand_over;
+};
+
+// Before any window: makes the data folder (as resolved, or the reason it could not be) ready
+// and claims it. A folder that cannot be made or written ends the start with a line naming it
+// and the system's reason (exit code 101). A folder another start holds: that start is asked to
+// show its widget, "Brindlet is already running" goes to standard error, and the process ends
+// with exit code 0.
+DataFolderClaim claim_data_folder(const std::expected<std::filesystem::path, std::string>& folder);
+
+// A later start's knock: the widget is shown and focused, as a tray click shows a hidden one;
+// a shown widget stays shown. Failures are dropped.
+void handle_second_start(framework::App& app);
+
+}  // namespace shell
