@@ -6,9 +6,10 @@
 //   integration_host drag            the drag-region mark, pressed with the real pointer
 //   integration_host load            bursts of calls, valid and not, through the shell's real
 //                                    command handler: every answer, in order; memory afterwards
-//   integration_host navigate        loads of other addresses in both views (a dropped file, a
-//                                    page navigation, another site, new windows): each view keeps
-//                                    its page; frames of other origins still load and navigate
+//   integration_host navigate        loads of other addresses in both views (a page navigation, a
+//                                    dropped link, a file, an unreachable site, new windows): each
+//                                    view keeps its page; frames of other origins still load and
+//                                    navigate
 //
 // Prints one line per failed check and exits 0 when every check held.
 
@@ -607,10 +608,10 @@ void open_foreign_site() {
     g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
 }
 
-// One way of sending a view elsewhere: from its page, or from outside it.
+// One way of sending a view elsewhere: from its page, from outside it, or by a drop on it.
 struct Departure {
+    enum Way { page, outside, drop } way;
     const char* name;
-    bool from_page;
     std::string uri;
 };
 
@@ -620,10 +621,10 @@ const std::vector<Departure>& departures() {
         std::ofstream(dropped) << "a file dropped on a window\n";
         const std::string& base = foreign.base;
         return std::vector<Departure>{
-            {"a navigation of the page to another site", true, base + "/top.html"},
-            {"a dropped file", false, "file://" + dropped},
-            {"a link dropped on the view", false, base + "/dropped-link.html"},
-            {"an address that cannot be reached", false, "https://brindlet-test.invalid/"},
+            {Departure::page, "a navigation of the page to another site", base + "/top.html"},
+            {Departure::drop, "a link dropped on the view", base + "/dropped-link.html"},
+            {Departure::outside, "a load of a file", "file://" + dropped},
+            {Departure::outside, "an address that cannot be reached", "https://brindlet-test.invalid/"},
         };
     }();
     return all;
@@ -637,10 +638,43 @@ struct ViewRun {
     std::size_t next = 0;
     bool awaited = false;  // a departure is under way, until its load finished
     bool started = false;  // its load has started
-    bool done = false;
 };
 
 void depart(framework::App& app, ViewRun& run);
+
+// A small window in the top left corner that offers a link to drag, as a browser would. (A file
+// dragged there would not load at all: a page of the application's origin may not show local files.)
+void open_drag_source() {
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window), "drag source");
+    gtk_window_set_default_size(GTK_WINDOW(window), 100, 100);
+    gtk_window_move(GTK_WINDOW(window), 0, 0);
+    GtkWidget* box = gtk_event_box_new();
+    gtk_container_add(GTK_CONTAINER(window), box);
+    GtkTargetEntry target{const_cast<gchar*>("text/uri-list"), 0, 0};
+    gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
+    const auto give = +[](GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer) {
+        gchar* uris[] = {const_cast<gchar*>(departures()[1].uri.c_str()), nullptr};
+        gtk_selection_data_set_uris(data, uris);
+    };
+    g_signal_connect(box, "drag-data-get", G_CALLBACK(give), nullptr);
+    gtk_widget_show_all(window);
+}
+
+// Drags from the source window onto the middle of the view with the real pointer.
+void drag_onto(WebKitWebView* view) {
+    GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    int x = 0, y = 0, width = 0, height = 0;
+    gtk_window_get_position(GTK_WINDOW(window), &x, &y);
+    gtk_window_get_size(GTK_WINDOW(window), &width, &height);
+    const int to_x = x + width / 2, to_y = y + height / 2;
+    const std::string drag = "xdotool mousemove 50 50 mousedown 1 sleep 0.3 mousemove 60 60 sleep 0.3 mousemove " +
+                             std::to_string((50 + to_x) / 2) + " " + std::to_string((50 + to_y) / 2) +
+                             " sleep 0.3 mousemove " + std::to_string(to_x) + " " + std::to_string(to_y) +
+                             " sleep 0.3 mousemove " + std::to_string(to_x + 5) + " " + std::to_string(to_y + 5) +
+                             " sleep 0.5 mouseup 1";
+    g_spawn_command_line_async(drag.c_str(), nullptr);
+}
 
 void check_stayed(framework::App& app, ViewRun& run) {
     const Departure& gone = departures()[run.next - 1];
@@ -674,8 +708,9 @@ void depart(framework::App& app, ViewRun& run) {
     const Departure& d = all[run.next++];
     run.awaited = true;
     run.started = false;
-    if (d.from_page) (void)app.emit("nav-go", json{{"to", run.label}, {"uri", d.uri}});
-    else webkit_web_view_load_uri(run.view, d.uri.c_str());
+    if (d.way == Departure::page) (void)app.emit("nav-go", json{{"to", run.label}, {"uri", d.uri}});
+    if (d.way == Departure::outside) webkit_web_view_load_uri(run.view, d.uri.c_str());
+    if (d.way == Departure::drop) drag_onto(run.view);
 }
 
 [[noreturn]] void navigate_scenario() {
@@ -702,17 +737,17 @@ void depart(framework::App& app, ViewRun& run) {
                                          }
                                      }),
                                      &run);
-                    depart(app, run);
+                    // One view after the other: a drop takes the one pointer.
+                    if (runs.size() == 2 && runs["widget"].view && runs["main"].view) depart(app, runs["widget"]);
                     return true;
                 }
-                run.done = true;
-                bool all_done = true;
-                for (const auto& [label, r] : runs) all_done &= r.done;
-                if (runs.size() == 2 && all_done) {
-                    check(!foreign.asked.contains("/opened.html") && !foreign.asked.contains("/blank.html"),
-                          "no new window asked for its page");
-                    finish(app);
+                if (run.label == "widget") {
+                    depart(app, runs["main"]);
+                    return true;
                 }
+                check(!foreign.asked.contains("/opened.html") && !foreign.asked.contains("/blank.html"),
+                      "no new window asked for its page");
+                finish(app);
                 return true;
             }
             if (request.name == "frames") {
@@ -727,6 +762,8 @@ void depart(framework::App& app, ViewRun& run) {
         .setup_hook([](framework::App& app) -> framework::Result<void> {
             running_app = &app;
             watchdog(app);
+            open_drag_source();
+            if (auto widget = app.get_window("widget")) (void)widget->set_position({1400, 60});
             for (const char* label : {"widget", "main"})
                 if (auto w = app.get_window(label)) (void)w->show();
             return {};
