@@ -74,10 +74,13 @@ std::optional<Reply> framework_operation(App& app, Window& window, const PageCal
 
 }  // namespace
 
+bool is_app_page(std::string_view uri) {
+    return uri.starts_with(kAppOrigin) && uri.substr(kAppOrigin.size()).starts_with('/');
+}
+
 std::optional<PageCall> admit_page_message(std::string_view message_json, std::string_view key,
                                            std::string_view view_uri) {
-    const std::string own_pages = std::string(kAppOrigin) + "/";
-    if (!view_uri.starts_with(own_pages)) return std::nullopt;
+    if (!is_app_page(view_uri)) return std::nullopt;
     auto message = nlohmann::json::parse(message_json, nullptr, false);
     if (!message.is_object()) return std::nullopt;
     const auto sent_key = message.find("key");

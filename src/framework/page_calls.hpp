@@ -13,6 +13,10 @@ namespace framework {
 // The origin every page of the application is served from.
 inline constexpr std::string_view kAppOrigin = "brindlet://localhost";
 
+// Whether an address, as the web view spells it, is one of the application's own pages: of its
+// origin exactly, with a path.
+bool is_app_page(std::string_view uri);
+
 // A call as the page's bridge posts it: {key, cmd, args}.
 struct PageCall {
     std::string cmd;

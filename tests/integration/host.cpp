@@ -6,6 +6,10 @@
 //   integration_host drag            the drag-region mark, pressed with the real pointer
 //   integration_host load            bursts of calls, valid and not, through the shell's real
 //                                    command handler: every answer, in order; memory afterwards
+//   integration_host navigate        loads of other addresses in both views (a page navigation, a
+//                                    dropped link, a file, an unreachable site, new windows): each
+//                                    view keeps its page; frames of other origins still load and
+//                                    navigate
 //
 // Prints one line per failed check and exits 0 when every check held.
 
@@ -16,6 +20,8 @@
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -43,6 +49,7 @@ using nlohmann::json;
 
 int failures = 0;
 framework::WindowEventHandler event_sink;
+framework::App* running_app = nullptr;
 
 void check(bool ok, const std::string& what) {
     if (ok) return;
@@ -572,6 +579,205 @@ void await_memory_back(framework::App& app, Memory before) {
     framework::gtk::run(std::move(*app));
 }
 
+// Pages of another origin, served on the loopback address; remembers every path asked for.
+struct ForeignSite {
+    SoupServer* server = nullptr;
+    std::string base;  // "http://127.0.0.1:<port>"
+    std::set<std::string> asked;
+} foreign;
+
+void open_foreign_site() {
+    foreign.server = soup_server_new(nullptr, nullptr);
+    soup_server_add_handler(
+        foreign.server, nullptr,
+        [](SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer) {
+            foreign.asked.insert(path);
+            static const std::map<std::string, std::string> pages = {
+                {"/frame.html", "<script>location.href = '/frame-next.html';</script>"},
+                {"/frame-next.html", "<script>parent.postMessage('frame-next', '*');</script>"},
+            };
+            const auto page = pages.find(path);
+            const std::string body = page != pages.end() ? page->second : "<p>another site</p>";
+            soup_server_message_set_status(message, 200, nullptr);
+            soup_server_message_set_response(message, "text/html", SOUP_MEMORY_COPY, body.data(), body.size());
+        },
+        nullptr, nullptr);
+    GError* error = nullptr;
+    if (!soup_server_listen_local(foreign.server, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error))
+        std::printf("FAILED: the loopback server: %s\n", error->message), std::exit(1);
+    GSList* uris = soup_server_get_uris(foreign.server);
+    foreign.base = "http://127.0.0.1:" + std::to_string(g_uri_get_port(static_cast<GUri*>(uris->data)));
+    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+}
+
+// One way of sending a view elsewhere: from its page, from outside it, or by a drop on it.
+struct Departure {
+    enum Way { page, outside, drop } way;
+    const char* name;
+    std::string uri;
+};
+
+const std::vector<Departure>& departures() {
+    static const std::vector<Departure> all = [] {
+        const std::string dropped = (std::filesystem::temp_directory_path() / "brindlet-dropped.txt").string();
+        std::ofstream(dropped) << "a file dropped on a window\n";
+        const std::string& base = foreign.base;
+        return std::vector<Departure>{
+            {Departure::page, "a navigation of the page to another site", base + "/top.html"},
+            {Departure::drop, "a link dropped on the view", base + "/dropped-link.html"},
+            {Departure::outside, "a load of a file", "file://" + dropped},
+            {Departure::outside, "an address that cannot be reached", "https://brindlet-test.invalid/"},
+        };
+    }();
+    return all;
+}
+
+// A view's way through the departures: each is started, and once its load has finished the view
+// must still show its own page, with the document that was there before.
+struct ViewRun {
+    std::string label;
+    WebKitWebView* view = nullptr;
+    std::size_t next = 0;
+    bool awaited = false;  // a departure is under way, until its load finished
+    bool started = false;  // its load has started
+};
+
+void depart(framework::App& app, ViewRun& run);
+
+// A small window in the top left corner that offers a link to drag, as a browser would. (A file
+// dragged there would not load at all: a page of the application's origin may not show local files.)
+void open_drag_source() {
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window), "drag source");
+    gtk_window_set_default_size(GTK_WINDOW(window), 100, 100);
+    gtk_window_move(GTK_WINDOW(window), 0, 0);
+    GtkWidget* box = gtk_event_box_new();
+    gtk_container_add(GTK_CONTAINER(window), box);
+    GtkTargetEntry target{const_cast<gchar*>("text/uri-list"), 0, 0};
+    gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
+    const auto give = +[](GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint, gpointer) {
+        gchar* uris[] = {const_cast<gchar*>(departures()[1].uri.c_str()), nullptr};
+        gtk_selection_data_set_uris(data, uris);
+    };
+    g_signal_connect(box, "drag-data-get", G_CALLBACK(give), nullptr);
+    gtk_widget_show_all(window);
+}
+
+// Drags from the source window onto the middle of the view with the real pointer.
+void drag_onto(WebKitWebView* view) {
+    GtkWidget* window = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    int x = 0, y = 0, width = 0, height = 0;
+    gtk_window_get_position(GTK_WINDOW(window), &x, &y);
+    gtk_window_get_size(GTK_WINDOW(window), &width, &height);
+    const int to_x = x + width / 2, to_y = y + height / 2;
+    const std::string drag = "xdotool mousemove 50 50 mousedown 1 sleep 0.3 mousemove 60 60 sleep 0.3 mousemove " +
+                             std::to_string((50 + to_x) / 2) + " " + std::to_string((50 + to_y) / 2) +
+                             " sleep 0.3 mousemove " + std::to_string(to_x) + " " + std::to_string(to_y) +
+                             " sleep 0.3 mousemove " + std::to_string(to_x + 5) + " " + std::to_string(to_y + 5) +
+                             " sleep 0.5 mouseup 1";
+    g_spawn_command_line_async(drag.c_str(), nullptr);
+}
+
+void check_stayed(framework::App& app, ViewRun& run) {
+    const Departure& gone = departures()[run.next - 1];
+    const char* uri = webkit_web_view_get_uri(run.view);
+    const std::string what = run.label + " after " + gone.name;
+    check(uri && std::string_view(uri).starts_with("brindlet://localhost/"),
+          what + " shows " + (uri ? uri : "nothing") + ", not its own page");
+    static std::map<WebKitWebView*, std::pair<framework::App*, ViewRun*>> asking;
+    asking[run.view] = {&app, &run};
+    webkit_web_view_evaluate_javascript(
+        run.view, "window.__stillHere === true", -1, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer) {
+            auto* view = WEBKIT_WEB_VIEW(source);
+            auto [app, run] = asking[view];
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(view, result, nullptr);
+            const bool kept = value && jsc_value_to_boolean(value);
+            if (value) g_object_unref(value);
+            check(kept, run->label + " after " + departures()[run->next - 1].name + " no longer holds its document");
+            if (failures) return finish(*app);
+            depart(*app, *run);
+        },
+        nullptr);
+}
+
+void depart(framework::App& app, ViewRun& run) {
+    const auto& all = departures();
+    if (run.next == all.size()) {
+        (void)app.emit("nav-frames", json{{"to", run.label}, {"base", foreign.base}});
+        return;
+    }
+    const Departure& d = all[run.next++];
+    run.awaited = true;
+    run.started = false;
+    if (d.way == Departure::page) (void)app.emit("nav-go", json{{"to", run.label}, {"uri", d.uri}});
+    if (d.way == Departure::outside) webkit_web_view_load_uri(run.view, d.uri.c_str());
+    if (d.way == Departure::drop) drag_onto(run.view);
+}
+
+[[noreturn]] void navigate_scenario() {
+    static std::map<std::string, ViewRun> runs;
+    auto builder = base_builder();
+    builder
+        .invoke_handler([](framework::App& app, framework::CommandRequest& request) {
+            const json& args = std::get<json>(request.args);
+            ViewRun& run = runs[request.window_label];
+            if (request.name == "nav_ready") {
+                request.respond(nullptr);
+                if (!args["again"].get<bool>()) {
+                    run.label = request.window_label;
+                    const char* title = run.label == "widget" ? "Brindlet" : "Pomodoro Dashboard & Settings";
+                    run.view = WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(toplevel(title))));
+                    g_signal_connect(run.view, "load-changed",
+                                     G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+                                         auto* run = static_cast<ViewRun*>(data);
+                                         if (!run->awaited) return;
+                                         if (event == WEBKIT_LOAD_STARTED) run->started = true;
+                                         if (event == WEBKIT_LOAD_FINISHED && run->started) {
+                                             run->awaited = false;
+                                             after(0, [run] { check_stayed(*running_app, *run); });
+                                         }
+                                     }),
+                                     &run);
+                    // One view after the other: a drop takes the one pointer.
+                    if (runs.size() == 2 && runs["widget"].view && runs["main"].view) depart(app, runs["widget"]);
+                    return true;
+                }
+                if (run.label == "widget") {
+                    depart(app, runs["main"]);
+                    return true;
+                }
+                check(!foreign.asked.contains("/opened.html") && !foreign.asked.contains("/blank.html"),
+                      "no new window asked for its page");
+                finish(app);
+                return true;
+            }
+            if (request.name == "frames") {
+                request.respond(nullptr);
+                check(args["reached"] == true, run.label + ": a frame of another origin loaded and navigated");
+                check(args["opened"] == false, run.label + ": window.open gave no window");
+                (void)app.emit("nav-own", json{{"to", run.label}});
+                return true;
+            }
+            return false;
+        })
+        .setup_hook([](framework::App& app) -> framework::Result<void> {
+            running_app = &app;
+            watchdog(app);
+            open_drag_source();
+            if (auto widget = app.get_window("widget")) (void)widget->set_position({1400, 60});
+            for (const char* label : {"widget", "main"})
+                if (auto w = app.get_window(label)) (void)w->show();
+            return {};
+        });
+    auto context = shell::build_context_on_startup_thread(framework::probe_assets(), shell::run_context_builder);
+    for (auto& window : context.windows) window.url = "/navigate.html?win=" + window.label;
+    open_foreign_site();
+    auto app = framework::gtk::build(std::move(builder), std::move(context));
+    if (!app) std::printf("FAILED: build: %s\n", app.error().display().c_str()), std::exit(1);
+    framework::gtk::run(std::move(*app));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -580,6 +786,7 @@ int main(int argc, char** argv) {
     if (scenario == "probe" && argc > 2) probe_scenario(argv[2]);
     if (scenario == "drag") drag_scenario();
     if (scenario == "load") load_scenario();
-    std::fprintf(stderr, "usage: integration_host windows | probe <stored> | drag | load\n");
+    if (scenario == "navigate") navigate_scenario();
+    std::fprintf(stderr, "usage: integration_host windows | probe <stored> | drag | load | navigate\n");
     return 2;
 }

@@ -76,6 +76,18 @@ TEST_F(XdgAutostart, AnUnreadableEntryIsAnError) {
     EXPECT_NE(enabled.error().display().find(entry().string()), std::string::npos) << enabled.error().display();
 }
 
+// What the dashboard shows after a refused switch: the entry cannot be written, and the state
+// still reads as off.
+TEST_F(XdgAutostart, AnAutostartFolderThatIsAFileRefusesTheEntryAndReadsOff) {
+    fs::create_directories(config_home());
+    std::ofstream(entry().parent_path()) << "not a folder";
+    const auto enabled = autostart->enable();
+    ASSERT_FALSE(enabled);
+    EXPECT_NE(enabled.error().display().find(entry().parent_path().string()), std::string::npos)
+        << enabled.error().display();
+    EXPECT_EQ(autostart->is_enabled(), false);
+}
+
 TEST_F(XdgAutostart, AFolderInTheWayIsAnError) {
     fs::create_directories(entry() / "inside");
     EXPECT_FALSE(autostart->enable());

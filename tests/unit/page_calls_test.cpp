@@ -171,6 +171,25 @@ TEST(Gate, AdmitsTheOwnPagesCallWithItsArguments) {
     EXPECT_EQ(bare->args, json::object());
 }
 
+struct PageCase {
+    const char* uri;
+    bool own;
+};
+class AppPage : public testing::TestWithParam<PageCase> {};
+
+TEST_P(AppPage, IsOnlyAPathOfTheOwnOrigin) { EXPECT_EQ(framework::is_app_page(GetParam().uri), GetParam().own); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AppPage,
+    testing::Values(PageCase{kPage, true}, PageCase{"brindlet://localhost/", true},
+                    PageCase{"brindlet://localhost/index.html?win=main#top", true},
+                    PageCase{"brindlet://localhost", false}, PageCase{"brindlet://localhost.example/", false},
+                    PageCase{"brindlet://localhost:8080/index.html", false},
+                    PageCase{"brindlet://localhost@example.com/", false},
+                    PageCase{"brindlet://other/index.html", false}, PageCase{"http://localhost/index.html", false},
+                    PageCase{"file:///tmp/dropped.txt", false}, PageCase{"about:blank", false},
+                    PageCase{"data:text/html,brindlet://localhost/", false}, PageCase{"", false}));
+
 TEST(Gate, TakesAHugePayloadWhole) {
     const std::string big(8 << 20, 'x');
     auto call = framework::admit_page_message(

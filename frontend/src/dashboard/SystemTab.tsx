@@ -103,17 +103,31 @@ export function useSystemTabState(props: TabProps): SystemTabState {
 
   const toggleLaunchOnStartup = useCallback(async (enabled: boolean) => {
     latest.current.updateSettings({ launchOnStartup: enabled });
+    let refused = false;
     try {
       await invoke('set_launch_on_startup', { enabled });
     } catch (e) {
       console.warn('Direct invoke set_launch_on_startup failed:', e);
+      refused = shellRefusal(e) !== null;
     }
     try {
       await (enabled ? launchAtLogin.enable() : launchAtLogin.disable());
     } catch (e) {
       console.warn(`Launch-at-login ${enabled ? 'enable' : 'disable'} failed:`, e);
     }
-    latest.current.flashSaved();
+    if (!refused) {
+      latest.current.flashSaved();
+      return;
+    }
+    // The shell could not switch it, so the box shows what is in effect; when even that cannot be
+    // read, the state from before the click.
+    let inEffect = !enabled;
+    try {
+      inEffect = (await invoke<boolean>('get_launch_on_startup')) === true;
+    } catch {
+      // Nothing more to learn.
+    }
+    if (inEffect !== enabled) latest.current.updateSettings({ launchOnStartup: inEffect });
   }, []);
 
   return {

@@ -357,7 +357,8 @@ describe('updateSettings', () => {
 });
 
 describe('late timers', () => {
-  function countdown(late: boolean, before: number, span: number) {
+  function countdown(late: boolean, before: number, span: number, settings = {}) {
+    storeSettings(settings);
     const view = renderPomodoro('?win=widget');
     engine = view.ctx;
     call('startTimer');
@@ -369,7 +370,8 @@ describe('late timers', () => {
     } else {
       runSeconds(span);
     }
-    const seen = { messages: sent(), minutes: minutes(), phase: [engine().mode, engine().timeLeft], chimes: chimes.played };
+    const { mode, timeLeft, isRunning, currentRound } = engine();
+    const seen = { messages: sent(), minutes: minutes(), phase: [mode, timeLeft, isRunning, currentRound], chimes: chimes.played };
     view.unmount();
     localStorage.clear();
     chimes.played = [];
@@ -387,11 +389,33 @@ describe('late timers', () => {
     expect(late.messages.length).toBeGreaterThan(1);
   });
 
-  it('ends the phase once when a late wake-up passes its end, and starts the break afresh', () => {
-    const late = countdown(true, 1497, 10);
-    expect(late.chimes).toEqual([['focus_complete', 0.6]]);
-    expect(late.phase).toEqual(['shortBreak', 300]);
-    expect(late.minutes).toEqual([25]);
+  const short = { focusDuration: 1, shortBreakDuration: 1, longBreakDuration: 2, roundsBeforeLongBreak: 2 };
+  it.each<[string, number, number, object, unknown[]]>([
+    // case, seconds before, length of the late wake-up, settings, phase afterwards
+    ['7 s past the end of a focus', 1497, 10, {}, ['shortBreak', 293, true, 2]],
+    ['past a whole break into the next focus', 30, 100, short, ['focus', 50, true, 2]],
+    ['past four phase ends', 10, 300, short, ['focus', 50, true, 1]],
+    ['to a break that waits for a start', 30, 40, { ...short, autoStartBreaks: false }, ['shortBreak', 60, false, 2]],
+  ])('a late wake-up %s chains the phases as punctual ones would, with one chime', (_name, before, span, settings, phase) => {
+    const punctual = countdown(false, before, span, settings);
+    const late = countdown(true, before, span, settings);
+    expect(late.phase).toEqual(phase);
+    expect({ ...late, chimes: [] }).toEqual({ ...punctual, chimes: [] });
+    expect(late.chimes).toEqual(punctual.chimes.slice(-1));
+  });
+
+  it('counts an auto-started phase on the clock from the moment the last was due to end', () => {
+    storeSettings({ focusDuration: 1 });
+    mount();
+    call('startTimer');
+    clock.lag += 64_400;
+    runSeconds(1);
+    expect(engine()).toMatchObject({ mode: 'shortBreak', timeLeft: 295, isRunning: true });
+    // 66 s after the start: the break's sixth second, not one second after the late wake-up.
+    act(() => vi.advanceTimersByTime(600));
+    expect(engine().timeLeft).toBe(294);
+    expect(minutes()).toEqual([1]);
+    expect(chimes.played).toEqual([['focus_complete', 0.6]]);
   });
 
   it('keeps counting whole seconds on the monotonic clock after a late wake-up', () => {

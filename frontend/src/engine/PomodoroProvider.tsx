@@ -32,10 +32,14 @@ export function PomodoroProvider({ children }: { children: ReactNode }) {
 
   const { settings, mode, timeLeft, isRunning, currentRound, sessions } = state;
 
-  // Started afresh on every start, pause and phase change, so the first second ends one second later.
+  // Started afresh on every start, pause and phase change, so the first second ends one second
+  // later; a phase that the count ran into goes on from where that count reached.
   useEffect(() => {
     if (!engine.isTicker || !isRunning) return;
-    return startSecondsClock((seconds) => engine.advance(seconds));
+    return startSecondsClock(
+      (seconds, countedTo) => engine.advance(seconds, countedTo),
+      engine.chainedClockStart ?? undefined,
+    );
   }, [engine, isRunning, mode]);
 
   // Every window ends a phase that reaches zero while running, also one told so by another window.

@@ -1,11 +1,15 @@
 /**
  * Calls `onSeconds` with the number of whole seconds that have passed on the monotonic clock since
- * the last second it reported, aiming each wake-up at the next whole second. A late or throttled
- * timer thus delays the countdown's display but never stretches it; the first call comes one
- * second after the start. Returns the function that stops it.
+ * the last second it reported, and the clock time those seconds reach, aiming each wake-up at the
+ * next whole second. A late or throttled timer thus delays the countdown's display but never
+ * stretches it. Counting starts at `from` (now unless given), so the first call comes one second
+ * after it. Returns the function that stops it.
  */
-export function startSecondsClock(onSeconds: (seconds: number) => void): () => void {
-  let processed = performance.now();
+export function startSecondsClock(
+  onSeconds: (seconds: number, countedTo: number) => void,
+  from = performance.now(),
+): () => void {
+  let processed = from;
   let stopped = false;
   let timer: ReturnType<typeof setTimeout> | undefined;
 
@@ -16,7 +20,7 @@ export function startSecondsClock(onSeconds: (seconds: number) => void): () => v
     const seconds = Math.floor((performance.now() - processed) / 1000);
     if (seconds > 0) {
       processed += seconds * 1000;
-      onSeconds(seconds);
+      onSeconds(seconds, processed);
     }
     if (!stopped) schedule();
   };

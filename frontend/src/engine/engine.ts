@@ -31,6 +31,7 @@ export class TimerEngine {
   /** The record the next credited minute goes to; null opens a new one. */
   private currentSessionId: string | null = null;
   private channel: BroadcastChannel | null = null;
+  private chainedFrom: number | null = null;
 
   constructor(readonly isTicker: boolean) {
     const settings = loadSettings();
@@ -56,16 +57,38 @@ export class TimerEngine {
     this.channel = null;
   }
 
-  /** Counts `seconds` whole seconds of the running phase, one at a time. */
-  advance(seconds: number): void {
-    for (let i = 0; i < seconds; i++) {
-      if (this.state.timeLeft <= 1) {
-        // The step to zero counts no second and sends nothing: the phase end speaks for it.
-        if (this.state.timeLeft !== 0) this.commit({ timeLeft: 0 });
-        return;
+  /**
+   * Counts `seconds` whole seconds of the running phase, one at a time; the clock has counted them
+   * up to `countedTo`. A phase that runs out ends here, and a next phase that starts by itself takes
+   * the seconds left over: it counts from the moment the last one was due to end, however late the
+   * wake-up. Of the phase ends one wake-up passes, only the last is heard.
+   */
+  advance(seconds: number, countedTo: number): void {
+    let left = seconds;
+    let ended: TimerMode | null = null;
+    while (this.state.isRunning) {
+      if (this.state.timeLeft === 0) {
+        ended = this.state.mode;
+        this.completePhase(false);
+        continue;
       }
-      this.countSecond();
+      if (left === 0) break;
+      left -= 1;
+      // The step to zero counts no second and sends nothing: the phase end speaks for it.
+      if (this.state.timeLeft === 1) this.commit({ timeLeft: 0 });
+      else this.countSecond();
     }
+    if (ended === null) return;
+    this.playEndChime(ended);
+    if (this.state.isRunning) this.chainedFrom = countedTo;
+  }
+
+  /**
+   * Where on the monotonic clock the count of a phase that the last count ran into goes on; null
+   * when the next count starts afresh. Any later change of the state voids it.
+   */
+  get chainedClockStart(): number | null {
+    return this.chainedFrom;
   }
 
   checkPhaseEnd(): void {
@@ -157,10 +180,10 @@ export class TimerEngine {
    * Ends the phase and moves to the next. A next phase without length (stored lengths of 0 or
    * less) waits stopped: running, it would end at once, again and again, and freeze the page.
    */
-  private completePhase(): void {
+  private completePhase(chime = true): void {
     const { mode, settings, currentRound } = this.state;
+    if (chime) this.playEndChime(mode);
     if (mode === 'focus') {
-      if (settings.soundEnabled) playChime('focus_complete', settings.soundVolume);
       // The last, partial minute counts whole from ten seconds on.
       this.closeRecord(10);
       const sessions = loadSessions();
@@ -172,12 +195,16 @@ export class TimerEngine {
       this.commit({ mode: next, currentRound: nextRound, timeLeft, isRunning, sessions });
       this.send({ mode: next, currentRound: nextRound, timeLeft, isRunning, refreshSessions: true });
     } else {
-      if (settings.soundEnabled) playChime('break_complete', settings.soundVolume);
       const timeLeft = phaseDurationSeconds('focus', settings);
       const isRunning = settings.autoStartFocus !== false && timeLeft > 0;
       this.commit({ mode: 'focus', timeLeft, isRunning });
       this.send({ mode: 'focus', timeLeft, isRunning });
     }
+  }
+
+  private playEndChime(ended: TimerMode): void {
+    const { soundEnabled, soundVolume } = this.state.settings;
+    if (soundEnabled) playChime(ended === 'focus' ? 'focus_complete' : 'break_complete', soundVolume);
   }
 
   private setRunning(isRunning: boolean): void {
@@ -223,6 +250,7 @@ export class TimerEngine {
   }
 
   private commit(patch: Partial<EngineState>): void {
+    this.chainedFrom = null;
     this.state = { ...this.state, ...patch };
     this.onChange(this.state);
   }

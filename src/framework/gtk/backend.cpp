@@ -429,6 +429,24 @@ void GtkApp::on_message(GtkWin& window, JSCValue* value, WebKitScriptMessageRepl
     route_page_call(*this, window, ctx_.permissions, builder_.command_handler, std::move(*call), std::move(respond));
 }
 
+// Nothing takes a view away from the application's page: a dropped file or link, a navigation of
+// the page and a new window are refused. A top-level load is stopped when its response comes, the
+// first point at which WebKit tells the main frame from the page's own frames, which load freely
+// (the video players).
+gboolean keep_app_page(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+    const char* uri = webkit_uri_response_get_uri(webkit_response_policy_decision_get_response(response));
+    if (uri && is_app_page(uri)) return FALSE;
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+}
+
 void GtkApp::create_window(const WindowDefinition& def, WebKitWebView* related) {
     auto win = std::make_shared<GtkWin>(*this, def);
     GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -510,6 +528,14 @@ void GtkApp::create_window(const WindowDefinition& def, WebKitWebView* related) 
                                    webkit_web_view_get_uri(view),
                                    reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory");
                          webkit_web_view_reload(view);
+                     }),
+                     nullptr);
+    g_signal_connect(view_widget, "decide-policy", G_CALLBACK(keep_app_page), nullptr);
+    // A top-level load that fails before any response (an unreachable address) would put WebKit's
+    // error page in place of the application's: the page stays instead.
+    g_signal_connect(view_widget, "load-failed",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, const char* uri, GError*, gpointer) -> gboolean {
+                         return uri && !is_app_page(uri);
                      }),
                      nullptr);
     if (!def.resizable) gtk_widget_set_size_request(view_widget, int(def.size.width), int(def.size.height));

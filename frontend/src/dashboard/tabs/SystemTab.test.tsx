@@ -244,11 +244,12 @@ describe('widget scale', () => {
 });
 
 describe('desktop integration', () => {
+  const notInShell = refuse(new Error(NOT_IN_SHELL));
   it.each([
     [true, {}, 'launchAtLogin.disable'],
     [false, {}, 'launchAtLogin.enable'],
-    [true, { set_launch_on_startup: refuse(new Error('x')), 'launchAtLogin.disable': refuse(new Error('y')) }, 'launchAtLogin.disable'],
-  ])('launch on startup from %s (replies %j) calls both and always flashes', async (from, replies, binding) => {
+    [true, { set_launch_on_startup: notInShell, 'launchAtLogin.disable': notInShell }, 'launchAtLogin.disable'],
+  ])('launch on startup from %s (replies %j) calls both and flashes', async (from, replies, binding) => {
     shell.replies = replies;
     await renderTab({ launchOnStartup: from });
     fireEvent.click(screen.getByRole('checkbox', { name: 'Launch on Startup' }));
@@ -256,6 +257,34 @@ describe('desktop integration', () => {
     expect(updates).toEqual([{ launchOnStartup: !from }]);
     expect(shell.calls).toEqual([['set_launch_on_startup', { enabled: !from }], [binding, undefined]]);
     expect(flashSaved).toHaveBeenCalledTimes(1);
+    expect(screen.getByRole('checkbox', { name: 'Launch on Startup' })).toHaveProperty('checked', !from);
+  });
+
+  it.each<[string, boolean, () => unknown, boolean]>([
+    // case, box before the click, the shell's answer to get_launch_on_startup, box afterwards
+    ['no entry could be written', false, () => false, false],
+    ['the entry could not be removed', true, () => true, true],
+    ['nothing can be read either', true, refuse(new Error('unreadable')), true],
+  ])('a refused switch shows what the shell reports, without Saved: %s', async (_case, from, reported, after) => {
+    const refusal = new Error('Permission denied');
+    shell.replies = {
+      set_launch_on_startup: refuse(refusal),
+      'launchAtLogin.enable': refuse(refusal),
+      'launchAtLogin.disable': refuse(refusal),
+      get_launch_on_startup: reported,
+    };
+    await renderTab({ launchOnStartup: from });
+    fireEvent.click(screen.getByRole('checkbox', { name: 'Launch on Startup' }));
+    await act(async () => {});
+    expect(screen.getByRole('checkbox', { name: 'Launch on Startup' })).toHaveProperty('checked', after);
+    expect(updates).toEqual([{ launchOnStartup: !from }, { launchOnStartup: after }]);
+    expect(shell.calls.map(([cmd]) => cmd)).toEqual([
+      'set_launch_on_startup',
+      from ? 'launchAtLogin.disable' : 'launchAtLogin.enable',
+      'get_launch_on_startup',
+    ]);
+    expect(flashSaved).not.toHaveBeenCalled();
+    expect(console.warn).toHaveBeenCalledWith('Direct invoke set_launch_on_startup failed:', refusal);
   });
 
   it('always on top stores and flashes', async () => {
