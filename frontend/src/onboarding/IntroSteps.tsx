@@ -319,7 +319,9 @@ function Cadence({ tour }: { tour: Tour }) {
                 <span className="text-xs font-bold text-[#18181b]">{preset.name}</span>
                 {selected && <CheckBadge size={16} icon={10} />}
               </span>
-              <span className="font-mono text-[11px] font-semibold text-[#007AFF]">
+              {/* One line: the view rounds each monospace advance up to a whole pixel, and the longer
+                  lines would wrap by a few pixels and push the footer out of the window. */}
+              <span className="whitespace-nowrap font-mono text-[11px] font-semibold text-[#007AFF]">
                 {preset.focus}m focus • {preset.sBreak}m break • {preset.rounds} rounds
               </span>
               <span className="text-[10px] text-[#71717a]">{preset.desc}</span>
