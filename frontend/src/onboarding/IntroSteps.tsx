@@ -458,6 +458,7 @@ function ShortcutGroup({ label, rows, tour }: { label: string; rows: ShortcutPre
 
 function ShortcutChoice({ tour }: { tour: Tour }) {
   return (
+    // Tighter than its neighbours, with a shorter scrolling panel, so that it fits the dashboard window.
     <StepBlock className="w-full max-w-lg gap-4">
       <PetPicture type="bird-fly" scale={0.8} box={64} className="mb-1" />
       <StepHeading
