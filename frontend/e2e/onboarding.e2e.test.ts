@@ -70,6 +70,30 @@ describe('the tour in a plain browser', () => {
     await page.close();
   });
 
+  it('fits every step, footer included, in the dashboard window without scrolling', async () => {
+    const page = await app.context.newPage();
+    await page.setViewportSize({ width: 980, height: 720 });
+    await page.goto(`${app.origin}/index.html?win=widget`);
+    const overflowing: string[] = [];
+    for (let step = 1; step <= 20; step++) {
+      await page.evaluate((s) => {
+        localStorage.removeItem('mirthlen_onboarding_completed');
+        localStorage.setItem('mirthlen_onboarding_step', String(s));
+      }, step);
+      await page.reload();
+      await page.getByRole('button', { name: 'Onboarding' }).click();
+      await expect.poll(() => progress(page).getAttribute('aria-valuenow')).toBe(String(step));
+      // The footer is the main column's last part: whatever does not fit makes the column scroll.
+      const past = await page.evaluate(() => {
+        const main = document.querySelector('main')!;
+        return main.scrollHeight - main.clientHeight;
+      });
+      if (past > 0) overflowing.push(`step ${step}: ${past} px past the window`);
+    }
+    expect(overflowing).toEqual([]);
+    await page.close();
+  });
+
   it('resumes at the stored step when not forced, and stores each step', async () => {
     const page = await app.context.newPage();
     await page.goto(`${app.origin}/index.html?win=widget`);

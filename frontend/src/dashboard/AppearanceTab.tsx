@@ -141,37 +141,37 @@ export function AppearanceTab({ settings, updateSettings, flashSaved, state }: T
           <p className="text-xs text-[#a1a1aa]">
             Choose from the analyzed animated sprites sitting on top of the pomodoro widget:
           </p>
-        </div>
-        <div className="mt-2 grid max-h-[460px] grid-cols-2 gap-[14px] overflow-y-auto sm:grid-cols-3">
-          {PET_OPTIONS.map((pet) => {
-            const chosen = settings.petType === pet.type;
-            return (
-              <button
-                key={pet.type}
-                type="button"
-                aria-pressed={chosen}
-                onClick={() => updateSettings({ petType: pet.type })}
-                className={`flex flex-col items-center rounded-2xl border p-[14px] transition ${
-                  chosen
-                    ? 'border-white bg-[#27272a] shadow-sm ring-1 ring-white'
-                    : 'border-[#27272a] bg-[#18181b] hover:border-[#3f3f46]'
-                }`}
-              >
-                <div className="pointer-events-none flex h-28 items-center justify-center overflow-visible">
-                  {pet.type === 'none' ? (
-                    <div className="flex h-14 w-14 flex-col items-center justify-center rounded-2xl border border-dashed border-[#3f3f46] bg-[#09090b]/40">
-                      <Ban size={22} className="text-[#a1a1aa]" />
-                      <span className="font-mono text-[9px] text-[#71717a]">None</span>
-                    </div>
-                  ) : (
-                    <StudyPet petType={pet.type} scale={0.75} isRunning isBreak={false} interactive={false} />
-                  )}
-                </div>
-                <span className="mt-2 text-center text-xs font-semibold text-white">{pet.name}</span>
-                <span className="text-center text-[10px] text-[#a1a1aa]">{pet.description}</span>
-              </button>
-            );
-          })}
+          <div className="mt-2 grid max-h-[460px] grid-cols-2 gap-[14px] overflow-y-auto sm:grid-cols-3">
+            {PET_OPTIONS.map((pet) => {
+              const chosen = settings.petType === pet.type;
+              return (
+                <button
+                  key={pet.type}
+                  type="button"
+                  aria-pressed={chosen}
+                  onClick={() => updateSettings({ petType: pet.type })}
+                  className={`flex flex-col items-center rounded-2xl border p-[14px] transition ${
+                    chosen
+                      ? 'border-white bg-[#27272a] shadow-sm ring-1 ring-white'
+                      : 'border-[#27272a] bg-[#18181b] hover:border-[#3f3f46]'
+                  }`}
+                >
+                  <div className="pointer-events-none flex h-28 items-center justify-center overflow-visible">
+                    {pet.type === 'none' ? (
+                      <div className="flex h-14 w-14 flex-col items-center justify-center rounded-2xl border border-dashed border-[#3f3f46] bg-[#09090b]/40">
+                        <Ban size={22} className="text-[#a1a1aa]" />
+                        <span className="font-mono text-[9px] text-[#71717a]">None</span>
+                      </div>
+                    ) : (
+                      <StudyPet petType={pet.type} scale={0.75} isRunning isBreak={false} interactive={false} />
+                    )}
+                  </div>
+                  <span className="mt-2 text-center text-xs font-semibold text-white">{pet.name}</span>
+                  <span className="text-center text-[10px] text-[#a1a1aa]">{pet.description}</span>
+                </button>
+              );
+            })}
+          </div>
         </div>
         <div className="flex items-center justify-between border-t border-[#27272a] pt-4">
           <div className="flex flex-col">

@@ -140,6 +140,15 @@ describe('navigation', () => {
     fireEvent.click(tab('Activity & Heatmap'));
     expect(screen.getByText('This Week')).toBeInTheDocument();
   });
+
+  it('opens every tab at its top, wherever the one before was scrolled', () => {
+    show();
+    for (const name of ['Pets & Appearance', 'Shortcuts & Startup', 'Activity & Heatmap']) {
+      screen.getByRole('main').scrollTop = 400;
+      fireEvent.click(screen.getByRole('button', { name }));
+      expect(screen.getByRole('main').scrollTop).toBe(0);
+    }
+  });
 });
 
 describe('saved pill', () => {
@@ -197,6 +206,31 @@ describe('title bar', () => {
     fireEvent.click(button);
     await waitFor(() => expect(warn).toHaveBeenLastCalledWith(warning, new Error('not in shell')));
   });
+
+  it.each(['before', 'after'])(
+    'Close is not red when shown again after a hide under the pointer (last move %s the hide)',
+    (order) => {
+      const visibility = (state: DocumentVisibilityState) => {
+        vi.spyOn(document, 'visibilityState', 'get').mockReturnValue(state);
+        act(() => void document.dispatchEvent(new Event('visibilitychange')));
+      };
+      show();
+      const close = screen.getByTitle('Close');
+      const red = () => close.className.includes('bg-[#ef4444]/80');
+      fireEvent.pointerMove(close);
+      expect(red()).toBe(true);
+
+      fireEvent.click(close);
+      if (order === 'before') fireEvent.pointerMove(close);
+      visibility('hidden');
+      if (order === 'after') fireEvent.pointerMove(close);
+      visibility('visible');
+      expect(red()).toBe(false);
+
+      fireEvent.pointerMove(close);
+      expect(red()).toBe(true);
+    },
+  );
 
   it('a double-click on Show Widget shows the widget twice and toggles maximise once', async () => {
     show();

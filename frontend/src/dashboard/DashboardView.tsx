@@ -1,5 +1,6 @@
 import { useMemo, useState } from 'react';
 import { ChartColumn, Check, ExternalLink, Keyboard, Minus, Palette, Square, Timer, X, type LucideIcon } from 'lucide-react';
+import { WindowButton } from '../app/WindowButton';
 import { usePomodoro } from '../engine/context';
 import { PET_OPTIONS } from '../pets/catalog';
 import { StudyPet } from '../pets/StudyPet';
@@ -22,9 +23,9 @@ const TABS: { id: TabId; label: string; icon: LucideIcon }[] = [
 ];
 
 const WINDOW_BUTTONS = [
-  { title: 'Minimize', icon: <Minus size={13} />, hover: 'hover:bg-[#27272a]', run: handleMinimize },
-  { title: 'Maximize / Restore', icon: <Square size={11} />, hover: 'hover:bg-[#27272a]', run: handleToggleMaximize },
-  { title: 'Close', icon: <X size={14} />, hover: 'hover:bg-[#ef4444]/80', run: handleClose },
+  { title: 'Minimize', icon: <Minus size={13} />, hover: 'bg-[#27272a]', run: handleMinimize },
+  { title: 'Maximize / Restore', icon: <Square size={11} />, hover: 'bg-[#27272a]', run: handleToggleMaximize },
+  { title: 'Close', icon: <X size={14} />, hover: 'bg-[#ef4444]/80', run: handleClose },
 ];
 
 export function DashboardView() {
@@ -74,15 +75,16 @@ export function DashboardView() {
           </button>
           <div className="ml-1 flex items-center gap-1 border-l border-[#27272a]/80 pl-3">
             {WINDOW_BUTTONS.map((b) => (
-              <button
+              <WindowButton
                 key={b.title}
-                type="button"
                 title={b.title}
                 onClick={() => void b.run()}
-                className={`flex h-7 w-7 items-center justify-center rounded-lg text-[#a1a1aa] hover:text-white ${b.hover}`}
+                className="flex h-7 w-7 items-center justify-center rounded-lg"
+                idle="text-[#a1a1aa]"
+                hovered={`text-white ${b.hover}`}
               >
                 {b.icon}
-              </button>
+              </WindowButton>
             ))}
           </div>
         </div>
@@ -125,7 +127,8 @@ export function DashboardView() {
           </div>
         </nav>
 
-        <main className="flex max-w-[1024px] flex-1 flex-col gap-6 overflow-y-auto p-8">
+        {/* A main area of its own per tab, so each tab opens at its top, not where the last one was scrolled. */}
+        <main key={activeTab} className="flex max-w-[1024px] flex-1 flex-col gap-6 overflow-y-auto p-8">
           {activeTab === 'analytics' && (
             <AnalyticsTab
               sessions={sessions}

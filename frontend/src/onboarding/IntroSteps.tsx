@@ -215,7 +215,7 @@ function ComparisonCard({
 
 function Comparison({ tour }: { tour: Tour }) {
   return (
-    <StepBlock className="w-full max-w-lg gap-5">
+    <StepBlock className="w-full max-w-lg gap-4">
       <StepHeading
         weight="black"
         gap="gap-1"
@@ -251,7 +251,8 @@ function Comparison({ tour }: { tour: Tour }) {
         />
       </div>
       <div className="flex items-center gap-3 pt-1">
-        <PetPicture type="cat-idle" scale={0.75} />
+        {/* Boxed at the size it is drawn at: unboxed it takes its unscaled height. */}
+        <PetPicture type="cat-idle" scale={0.75} box={75} />
         <p className="text-xs italic text-[#71717a]">
           “Making homework and study sessions feel fun, cozy, and completely effortless.”
         </p>
@@ -318,7 +319,9 @@ function Cadence({ tour }: { tour: Tour }) {
                 <span className="text-xs font-bold text-[#18181b]">{preset.name}</span>
                 {selected && <CheckBadge size={16} icon={10} />}
               </span>
-              <span className="font-mono text-[11px] font-semibold text-[#007AFF]">
+              {/* One line: the view rounds each monospace advance up to a whole pixel, and the longer
+                  lines would wrap by a few pixels and push the footer out of the window. */}
+              <span className="whitespace-nowrap font-mono text-[11px] font-semibold text-[#007AFF]">
                 {preset.focus}m focus • {preset.sBreak}m break • {preset.rounds} rounds
               </span>
               <span className="text-[10px] text-[#71717a]">{preset.desc}</span>
@@ -329,7 +332,7 @@ function Cadence({ tour }: { tour: Tour }) {
       <div className="grid w-full grid-cols-3 gap-2 rounded-2xl border border-[#e4e4e7] bg-white p-4 text-center text-xs shadow-[0_1px_2px_rgba(0,0,0,0.05)]">
         {summary.map(({ label, value }, i) => (
           <div key={label} className={i === 1 ? 'border-x border-[#f4f4f5]' : ''}>
-            <span className={`block ${LABEL}`}>{label}</span>
+            <span className="block text-[10px] font-bold uppercase text-[#a1a1aa]">{label}</span>
             <span className="font-mono text-base font-black text-[#18181b]">{value}</span>
           </div>
         ))}
@@ -349,9 +352,10 @@ function Streak({ tour }: { tour: Tour }) {
         title="Build Your Focus Streak"
         subtitle="Watch your contribution heatmap turn deep emerald as you stack daily Pomodoros."
       />
-      <div className="flex w-full flex-col gap-3 text-left">
+      {/* Side by side, so that the step fits the dashboard window's height. */}
+      <div className="grid w-full grid-cols-1 gap-3 text-left sm:grid-cols-2">
         <InfoCard className="flex flex-col gap-2 p-4">
-          <div className="flex items-center justify-between">
+          <div className="flex flex-wrap items-center justify-between gap-x-2 gap-y-1">
             <span className={LABEL}>35-Day Focus Heatmap</span>
             <span className="font-mono text-[11px] font-bold text-[#059669]">14-Day Streak 🔥</span>
           </div>
@@ -366,7 +370,7 @@ function Streak({ tour }: { tour: Tour }) {
           </div>
         </InfoCard>
         <InfoCard className="flex flex-col gap-2 p-4">
-          <div className="flex items-center justify-between">
+          <div className="flex flex-wrap items-center justify-between gap-x-2 gap-y-1">
             <span className={LABEL}>Weekly Focus Velocity</span>
             <span className="font-mono text-[11px] font-bold text-[#007AFF]">24.5 hrs this week</span>
           </div>
@@ -454,7 +458,8 @@ function ShortcutGroup({ label, rows, tour }: { label: string; rows: ShortcutPre
 
 function ShortcutChoice({ tour }: { tour: Tour }) {
   return (
-    <StepBlock className="w-full max-w-lg gap-5 pt-10">
+    // Tighter than its neighbours, with a shorter scrolling panel, so that it fits the dashboard window.
+    <StepBlock className="w-full max-w-lg gap-4">
       <PetPicture type="bird-fly" scale={0.8} box={64} className="mb-1" />
       <StepHeading
         weight="bold"
@@ -462,10 +467,8 @@ function ShortcutChoice({ tour }: { tour: Tour }) {
         title="Choose your quick launch shortcut"
         subtitle="Summon or hide your desktop study companion with a single keystroke."
       />
-      <div className="py-2">
-        <ShortcutKeycaps shortcut={tour.chosenShortcut} />
-      </div>
-      <div className="flex max-h-[260px] w-full flex-col gap-2.5 overflow-y-auto rounded-2xl border border-[#e4e4e7] bg-white p-4 text-left shadow-[0_1px_2px_rgba(0,0,0,0.05)]">
+      <ShortcutKeycaps shortcut={tour.chosenShortcut} />
+      <div className="flex max-h-[200px] w-full flex-col gap-2.5 overflow-y-auto rounded-2xl border border-[#e4e4e7] bg-white p-4 text-left shadow-[0_1px_2px_rgba(0,0,0,0.05)]">
         <span className={`text-center ${LABEL}`}>Select Shortcut Key</span>
         <ShortcutGroup
           label="Cross-platform"

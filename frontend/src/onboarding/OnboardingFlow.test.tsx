@@ -348,6 +348,24 @@ describe('completion', () => {
   });
 });
 
+describe('the title bar', () => {
+  it.each([
+    ['its name', () => screen.getByText('Mirthlen'), []],
+    ['Minimize', () => screen.getByRole('button', { name: 'Minimize' }), ['minimize_dashboard', 'minimize_dashboard']],
+    ['Close', () => screen.getByRole('button', { name: 'Close' }), ['close_dashboard', 'close_dashboard']],
+  ])('a double-click on %s toggles maximise once', async (_, target, clicks) => {
+    bridge.replies = { ...bridge.replies, minimize_dashboard: ok, close_dashboard: ok, toggle_maximize_dashboard: ok };
+    openTour({ resumeAtStep: 12 });
+    const element = target();
+    fireEvent.click(element);
+    fireEvent.click(element);
+    fireEvent.doubleClick(element);
+    await settle();
+    const windowCommands = bridge.calls.map(([cmd]) => cmd).filter((cmd) => cmd.endsWith('_dashboard'));
+    expect(windowCommands.sort()).toEqual([...clicks, 'toggle_maximize_dashboard'].sort());
+  });
+});
+
 describe('a failing world', () => {
   it('opens, walks and completes with storage that refuses access', () => {
     vi.useFakeTimers();

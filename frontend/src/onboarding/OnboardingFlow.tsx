@@ -1,6 +1,7 @@
 // The first-run tour: its window frame around one step at a time.
-import { useEffect, type MouseEvent } from 'react';
+import { useEffect } from 'react';
 import { ChevronLeft, Minus, Square, X } from 'lucide-react';
+import { WindowButton } from '../app/WindowButton';
 import { buildAuditionUrl } from './audition';
 import { INTRO_STEPS } from './IntroSteps';
 import { FIRST_STEP, LAST_STEP } from './progress';
@@ -12,7 +13,11 @@ export type OnboardingFlowProps = TourOptions;
 
 const STEP_VIEWS = { ...INTRO_STEPS, ...SETUP_STEPS };
 
-const WINDOW_BUTTON = 'flex h-7 w-7 items-center justify-center rounded text-[#71717a] transition-colors';
+const WINDOW_BUTTONS = [
+  { title: 'Minimize', icon: <Minus size={13} />, hover: 'bg-[#e4e4e7]/60 text-[#18181b]', run: minimizeTourWindow },
+  { title: 'Maximize', icon: <Square size={11} />, hover: 'bg-[#e4e4e7]/60 text-[#18181b]', run: toggleMaximizeTourWindow },
+  { title: 'Close', icon: <X size={13} />, hover: 'bg-[#ef4444] text-white', run: closeTourWindow },
+];
 
 function TitleBar() {
   return (
@@ -27,32 +32,19 @@ function TitleBar() {
           Mirthlen
         </span>
       </div>
-      {/* A double-click on a button is two clicks on it, not a maximise of the window. */}
-      <div className="flex items-center gap-1" onDoubleClick={(e: MouseEvent) => e.stopPropagation()}>
-        <button
-          type="button"
-          title="Minimize"
-          onClick={minimizeTourWindow}
-          className={`${WINDOW_BUTTON} hover:bg-[#e4e4e7]/60 hover:text-[#18181b]`}
-        >
-          <Minus size={13} />
-        </button>
-        <button
-          type="button"
-          title="Maximize"
-          onClick={toggleMaximizeTourWindow}
-          className={`${WINDOW_BUTTON} hover:bg-[#e4e4e7]/60 hover:text-[#18181b]`}
-        >
-          <Square size={11} />
-        </button>
-        <button
-          type="button"
-          title="Close"
-          onClick={closeTourWindow}
-          className={`${WINDOW_BUTTON} hover:bg-[#ef4444] hover:text-white`}
-        >
-          <X size={13} />
-        </button>
+      <div className="flex items-center gap-1">
+        {WINDOW_BUTTONS.map((b) => (
+          <WindowButton
+            key={b.title}
+            title={b.title}
+            onClick={b.run}
+            className="flex h-7 w-7 items-center justify-center rounded transition-colors"
+            idle="text-[#71717a]"
+            hovered={b.hover}
+          >
+            {b.icon}
+          </WindowButton>
+        ))}
       </div>
     </div>
   );

@@ -361,7 +361,7 @@ function Closing({ tour }: { tour: Tour }) {
         aria-valuenow={tour.closingProgress}
         aria-valuemin={0}
         aria-valuemax={100}
-        className="h-2 w-full overflow-hidden rounded-full bg-[#e4e4e7]"
+        className="h-2 w-full rounded-full bg-[#e4e4e7]"
       >
         <div
           className="h-full rounded-full bg-[#007AFF] shadow-[0_0_8px_rgba(0,122,255,0.6)] transition-all duration-200"
