@@ -6,9 +6,11 @@ BENCH_RUNS rounds (5), and prints the medians with the program's ratio to each r
 figures go to bench/RESULTS.md with the core count and the date.
 
 One launch per variant and round gives, in order: start-up (exec until every page has fired its
-load event and the first window is mapped), PSS of the process tree 10 s after the exec, CPU
-while a focus phase counts with the pet shown, and CPU stopped with every window hidden. The
-countdown-accuracy test then runs the program alone for a 2-minute focus phase.
+load event and the first window is mapped), PSS, USS and RSS of the process tree 10 s after the
+exec, CPU while a focus phase counts with the pet shown, CPU stopped with the widget and its pet
+visible, and CPU stopped with every window hidden. A second launch gives CPU stopped with the
+widget visible and no pet. The countdown-accuracy test then runs the program alone for a 2-minute
+focus phase.
 """
 import ctypes
 import datetime
@@ -113,15 +115,20 @@ def zombie(pid):
         return True
 
 
-def pss_mib(pids):
-    total = 0
+def memory_mib(pids):
+    """PSS, USS (private pages) and RSS of the processes, summed."""
+    total = {"pss_mib": 0, "uss_mib": 0, "rss_mib": 0}
+    fields = {"Pss:": "pss_mib", "Private_Clean:": "uss_mib", "Private_Dirty:": "uss_mib", "Rss:": "rss_mib"}
     for p in pids:
         try:
             with open(f"/proc/{p}/smaps_rollup") as f:
-                total += sum(int(l.split()[1]) for l in f if l.startswith("Pss:"))
-        except OSError:
+                for line in f:
+                    name, kib = line.split()[:2]
+                    if name in fields:
+                        total[fields[name]] += int(kib)
+        except (OSError, ValueError):
             pass
-    return total / 1024
+    return {k: v / 1024 for k, v in total.items()}
 
 
 def cpu_ticks(pids):
@@ -213,6 +220,9 @@ class Variant:
 
     def started(self):
         pass
+
+    def pause(self):
+        self.play()  # the play control toggles
 
     def stop(self):
         for p in reversed(self.pids()):
@@ -409,6 +419,9 @@ class GnomePomodoro(Variant):
     def play(self):
         subprocess.run(["gnome-pomodoro", "--start"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
 
+    def pause(self):
+        subprocess.run(["gnome-pomodoro", "--pause"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+
     def hide(self):
         for w in mapped_windows(self.pids()):
             xdotool("windowminimize", str(w.id))
@@ -445,17 +458,42 @@ def one_launch(cls, xpid):
         out = {"startup_ms": wait_started(v)}
         v.started()
         time.sleep(max(0.0, MEMORY_AT - (time.monotonic_ns() - v.t0) / 1e9))
-        out["pss_mib"] = pss_mib(v.pids())
+        out.update(memory_mib(v.pids()))
         if isinstance(v, ScriptedPages):
             v.seed_and_reload({})
             time.sleep(3)
         v.play()
         time.sleep(2)
         out["cpu_counting"], out["x_counting"] = cpu_percent(v, CPU_SECONDS, xpid)
-        v.play()  # stop the phase again
+        v.pause()
+        time.sleep(2)
+        out["cpu_visible"], out["x_visible"] = cpu_percent(v, CPU_SECONDS, xpid)
         v.hide()
         time.sleep(2)
         out["cpu_stopped"], out["x_stopped"] = cpu_percent(v, CPU_SECONDS, xpid)
+        return out
+    finally:
+        v.stop()
+        settle()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+NO_PET = {"petType": "none"}
+
+
+def no_pet_launch(cls, xpid):
+    """CPU stopped with the widget visible and no pet: a launch of its own, never started."""
+    work = tempfile.mkdtemp(prefix="bench-")
+    v = cls(work)
+    try:
+        v.start(NO_PET)
+        wait_started(v)
+        v.started()
+        if isinstance(v, ScriptedPages):
+            v.seed_and_reload(NO_PET)
+        time.sleep(3)
+        out = {}
+        out["cpu_visible_no_pet"], out["x_visible_no_pet"] = cpu_percent(v, CPU_SECONDS, xpid)
         return out
     finally:
         v.stop()
@@ -505,8 +543,14 @@ def sizes():
 METRICS = [
     ("startup_ms", "start-up (ms)", 600),
     ("pss_mib", "PSS 10 s after start (MiB)", 200),
+    ("uss_mib", "  USS (MiB)", None),
+    ("rss_mib", "  RSS (MiB)", None),
     ("cpu_counting", "CPU counting, pet shown (% of a core)", 3),
     ("x_counting", "  X server meanwhile (%)", None),
+    ("cpu_visible", "CPU stopped, widget and pet visible (%)", 5),
+    ("x_visible", "  X server meanwhile (%)", None),
+    ("cpu_visible_no_pet", "CPU stopped, widget visible, no pet (%)", 1),
+    ("x_visible_no_pet", "  X server meanwhile (%)", None),
     ("cpu_stopped", "CPU stopped, windows hidden (%)", 0.3),
     ("x_stopped", "  X server meanwhile (%)", None),
 ]
@@ -518,11 +562,13 @@ def main():
     results = {cls.name: [] for cls in variants}
     for round_ in range(RUNS + 1):
         for cls in variants:
-            try:
-                figures = one_launch(cls, xpid)
-            except RuntimeError as e:  # a variant that hangs at start once gets one more try
-                print(f"round {round_} {cls.name}: {e}; launching again", flush=True)
-                figures = one_launch(cls, xpid)
+            figures = {}
+            for launch in (one_launch, no_pet_launch):
+                try:
+                    figures.update(launch(cls, xpid))
+                except RuntimeError as e:  # a variant that hangs at start once gets one more try
+                    print(f"round {round_} {cls.name}: {e}; launching again", flush=True)
+                    figures.update(launch(cls, xpid))
             print(f"round {round_}{' (warm-up)' if round_ == 0 else ''} {cls.name}: "
                   + ", ".join(f"{k} {v:.2f}" for k, v in figures.items()), flush=True)
             if round_:
@@ -549,7 +595,23 @@ def main():
                  f"{medians[r][key]:.2f}" for r in refs]
         met = "" if target is None else ("yes" if mine < target else "**no**")
         lines.append(f"| {label} | {mine:.2f} | " + " | ".join(cells) + f" | {'' if target is None else f'< {target}'} | {met} |")
-    lines += ["", f"brindlet's windows were hidden by {Brindlet.hidden_by}.", "",
+    chromium, webview = medians["chromium --app"], medians["python3-webview"]
+    mine = medians["brindlet"]
+    near_idle = [
+        ("CPU counting, pet shown, at most a third of Chromium's", mine["cpu_counting"] <= chromium["cpu_counting"] / 3,
+         f"{mine['cpu_counting']:.2f} % against {chromium['cpu_counting'] / 3:.2f} %"),
+        ("CPU stopped with the widget and its pet visible under 5 %", mine["cpu_visible"] < 5, f"{mine['cpu_visible']:.2f} %"),
+        ("the same with no pet under 1 %", mine["cpu_visible_no_pet"] < 1, f"{mine['cpu_visible_no_pet']:.2f} %"),
+        ("tree PSS under 240 MiB", mine["pss_mib"] < 240, f"{mine['pss_mib']:.2f} MiB"),
+        ("start-up faster than both web-view references", mine["startup_ms"] < min(chromium["startup_ms"], webview["startup_ms"]),
+         f"{mine['startup_ms']:.0f} ms against {min(chromium['startup_ms'], webview['startup_ms']):.0f} ms"),
+    ]
+    lines += ["", "Near idle on the desktop: " + "; ".join(
+        f"{what}: {'met' if ok else '**missed**'} ({figure})" for what, ok, figure in near_idle) + "."]
+    lines += ["", "PSS shares each library page among the processes that map it, so the tree's PSS reads lower "
+                  "whenever other WebKit processes run on the machine; USS (the tree's private pages) does not "
+                  "depend on them, and RSS counts every page the tree maps.", ""]
+    lines += [f"brindlet's windows were hidden by {Brindlet.hidden_by}.", "",
               "The page's font stylesheet is on a server this machine cannot reach; Chromium runs with its own "
               "DNS client off, so the lookup fails at once as it does in WebKit (Chromium's client retried for "
               "1 or 5 s before the page's load event)."]

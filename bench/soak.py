@@ -23,7 +23,7 @@ import sys
 import tempfile
 import time
 
-from bench import X_DISPLAY, Brindlet, mapped_windows, pss_mib, root_geometry, settle, wait_started
+from bench import X_DISPLAY, Brindlet, mapped_windows, memory_mib, root_geometry, settle, wait_started
 
 HOURS = float(os.environ.get("SOAK_HOURS", "8"))
 SAMPLE_SECONDS = float(os.environ.get("SOAK_SAMPLE_SECONDS", "30"))
@@ -89,7 +89,7 @@ def main():
                 failures.append(f"the program ended after {elapsed:.0f} s (exit {v.proc.returncode})")
                 break
             pids = v.pids()
-            samples.append((elapsed, pss_mib(pids)))
+            samples.append((elapsed, memory_mib(pids)["pss_mib"]))
             if elapsed - reported >= REPORT_SECONDS or len(samples) == 1:
                 reported = elapsed
                 print(f"  {elapsed / 60:6.1f} min  PSS {samples[-1][1]:7.1f} MiB  {len(pids)} processes  "

@@ -1,6 +1,7 @@
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { PomodoroSettings } from '../engine/types';
+import type { FakeTimerState } from '../engine/testSupport';
 import { formatTimeLeft, progressPercent } from './display';
 import { renderWidget } from './widgetFixture';
 
@@ -73,6 +74,30 @@ describe('progress overlay width', () => {
     renderWidget({ focusDuration: 25 }, { mode: 'focus', timeLeft: 1500 - elapsed });
     const overlay = card().querySelector<HTMLElement>('.mix-blend-hard-light');
     expect(overlay?.style.width).toBe(width);
+  });
+});
+
+describe('progress overlay steps', () => {
+  const overlay = () => card().querySelector<HTMLElement>('.mix-blend-hard-light')!;
+  // Each case starts 5 s into a 25-minute focus (1 px) and changes the timer state step by step;
+  // the overlay glides only to a width more than a pixel away, and keeps gliding through redraws
+  // that leave its width alone.
+  it.each<[string, Partial<FakeTimerState>[], string[]]>([
+    ['one-pixel steps of a running phase', [{ timeLeft: 1492 }, { timeLeft: 1487 }], ['2px none', '3px none']],
+    ['a redraw within a pixel', [{ timeLeft: 1494 }], ['1px none']],
+    ['a reset, then a redraw for something else', [{ timeLeft: 750 }, { timeLeft: 1500 }, { isRunning: true }],
+      ['160px width 1s linear', '0px width 1s linear', '0px width 1s linear']],
+    ['a skip to a break, then its first step', [{ mode: 'shortBreak', timeLeft: 300 }, { timeLeft: 299 }],
+      ['0px none', '1px none']],
+    ['a phase change that jumps the bar', [{ mode: 'shortBreak', timeLeft: 150 }, { timeLeft: 149 }],
+      ['160px width 1s linear', '161px none']],
+  ])('%s', (_, steps, looks) => {
+    const widget = renderWidget({ focusDuration: 25, shortBreakDuration: 5 }, { mode: 'focus', timeLeft: 1495 });
+    expect(`${overlay().style.width} ${overlay().style.transition}`).toBe('1px none');
+    steps.forEach((step, i) => {
+      widget.setState(step);
+      expect(`${overlay().style.width} ${overlay().style.transition}`).toBe(looks[i]);
+    });
   });
 });
 

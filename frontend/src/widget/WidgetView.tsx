@@ -20,6 +20,18 @@ const CARD_WIDTH_PX = 320;
 
 const ignore = () => {};
 
+/**
+ * The overlay's width in whole pixels, and whether to glide to it. A one-pixel step drawn at once
+ * looks the same as one glided over a second, and a glide keeps the compositor drawing at 60 Hz
+ * for that second; steps the eye can follow (a reset, a skip, a phase change) still glide. A glide
+ * stays set until the width changes again, so a redraw for anything else does not cut it short.
+ */
+function useOverlayStep(width: number): { width: number; glide: boolean } {
+  const step = useRef({ width, glide: false });
+  if (step.current.width !== width) step.current = { width, glide: Math.abs(width - step.current.width) > 1 };
+  return step.current;
+}
+
 function volumeButtonTitle(mode: AudioSource, { videoMuted, musicMuted }: PomodoroSettings): string {
   if (mode === 'video') return videoMuted ? 'Unmute video audio' : 'Mute video audio';
   if (mode === 'both') return 'Mute / Unmute all audio';
@@ -124,7 +136,7 @@ export function WidgetView() {
     media.rewindVideoToStart();
   };
 
-  const progress = progressPercent(mode, timeLeft, settings);
+  const overlay = useOverlayStep(Math.round((progressPercent(mode, timeLeft, settings) / 100) * CARD_WIDTH_PX));
   const playTitle = isRunning ? 'Pause (Ctrl+Space)' : 'Start (Ctrl+Space)';
   const { videoFrame, musicFrame } = media;
 
@@ -188,8 +200,8 @@ export function WidgetView() {
         {/* In whole pixels, as the engine draws the box anyway: in a long phase the width only
             changes every few seconds, and nothing is repainted in between. */}
         <div
-          className="pointer-events-none absolute left-0 top-0 z-10 h-full bg-[#00CFE6] opacity-[0.43] mix-blend-hard-light transition-[width] duration-1000 ease-linear"
-          style={{ width: `${Math.round((progress / 100) * CARD_WIDTH_PX)}px` }}
+          className="pointer-events-none absolute left-0 top-0 z-10 h-full bg-[#00CFE6] opacity-[0.43] mix-blend-hard-light"
+          style={{ width: `${overlay.width}px`, transition: overlay.glide ? 'width 1s linear' : 'none' }}
         />
 
         <BlurPanel side="left" shown={hovered} />

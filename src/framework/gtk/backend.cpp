@@ -12,6 +12,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <functional>
 #include <future>
@@ -25,6 +26,24 @@ namespace framework::gtk {
 namespace {
 
 std::thread::id main_thread;
+
+// Read by the web processes WebKit starts, which inherit our environment. The transparent widget
+// composites with GL, on machines without a GPU through Mesa's llvmpipe; a value the user set wins.
+void set_rendering_environment() {
+    struct Variable {
+        const char* name;
+        const char* value;
+    };
+    static constexpr Variable variables[] = {
+        // llvmpipe draws in the calling thread: the widget's frames are tiny, and waking and syncing
+        // a thread per core for each of them cost more than drawing them.
+        {"LP_NUM_THREADS", "0"},
+        // Layers are painted by Skia on the CPU and only composited with GL: no GL buffers for
+        // painting, and less work per frame.
+        {"WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1"},
+    };
+    for (const auto& v : variables) ::setenv(v.name, v.value, 0);
+}
 
 // Runs `work` on the main thread and gives its result; called there, it runs at once.
 template <class F>
@@ -621,6 +640,7 @@ void ApplicationDeleter::operator()(Application* app) const { delete app; }
 
 Result<ApplicationPtr> build(Builder builder, AppContext context) {
     main_thread = std::this_thread::get_id();
+    set_rendering_environment();
     if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display");
     if (!builder.autostart_args) return fail("the launch-at-login facility was not registered");
     if (!builder.global_shortcut) return fail("the global-shortcut facility was not registered");
