@@ -96,6 +96,7 @@ public:
     GtkWidget* widget = nullptr;  // the GtkWindow, null once destroyed
     WebKitWebView* view = nullptr;
     std::optional<PhysicalPosition> last_position;
+    bool page_started = false;  // the bridge's script has run in the page since its last load
 
     Result<void> show() override {
         return act([](GtkWindow* w) { gtk_widget_show(GTK_WIDGET(w)); });
@@ -466,6 +467,23 @@ gboolean keep_app_page(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPol
     return TRUE;
 }
 
+// On a machine loaded far beyond its cores, WebKit can end a web process that is slow to answer
+// while it starts, and a hidden view is then left with no page at all, or with a page whose
+// scripts never run: the window stays blank and the page never calls the shell. Until the
+// bridge's own script has run in it, the view's page is loaded again now and then.
+constexpr guint kPageStartPatienceSeconds = 20;
+
+void watch_page_start(GtkWin& win) {
+    g_timeout_add_seconds(kPageStartPatienceSeconds, [](gpointer data) -> gboolean {
+        auto& win = *static_cast<GtkWin*>(data);
+        if (win.page_started || !win.view) return G_SOURCE_REMOVE;
+        const std::string uri = std::string(kAppOrigin) + win.definition().url;
+        g_warning("the page of %s did not start within %u s; loading it again", uri.c_str(), kPageStartPatienceSeconds);
+        webkit_web_view_load_uri(win.view, uri.c_str());
+        return G_SOURCE_CONTINUE;
+    }, &win);
+}
+
 void GtkApp::create_window(const WindowDefinition& def, WebKitWebView* related) {
     auto win = std::make_shared<GtkWin>(*this, def);
     GtkWidget* widget = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -503,12 +521,19 @@ void GtkApp::create_window(const WindowDefinition& def, WebKitWebView* related) 
         "  if (e.button === 0 && e.target instanceof Element && e.target.hasAttribute('data-drag-region'))"
         "    window.webkit.messageHandlers.brindlet.postMessage("
         "      { key: window.__BRINDLET_IPC__.key, cmd: 'window:start_dragging', args: {} }).catch(() => {});"
-        "}, true);";
+        "}, true);"
+        "window.webkit.messageHandlers.brindletStarted.postMessage(null);";
     WebKitUserScript* script = webkit_user_script_new(globals.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "brindlet", nullptr);
+    webkit_user_content_manager_register_script_message_handler(content, "brindletStarted");
+    g_signal_connect(content, "script-message-received::brindletStarted",
+                     G_CALLBACK(+[](WebKitUserContentManager*, JSCValue*, gpointer data) {
+                         static_cast<GtkWin*>(data)->page_started = true;
+                     }),
+                     win.get());
     struct Sender {
         GtkApp* app;
         GtkWin* win;
@@ -609,6 +634,7 @@ void GtkApp::create_window(const WindowDefinition& def, WebKitWebView* related) 
 
     const std::string uri = std::string(kAppOrigin) + def.url;
     webkit_web_view_load_uri(win->view, uri.c_str());
+    watch_page_start(*win);
     if (def.visible) gtk_widget_show(widget);
     std::lock_guard lock(windows_mutex_);
     windows_.push_back(std::move(win));
