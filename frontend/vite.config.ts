@@ -18,5 +18,7 @@ export default defineConfig({
     // Hang guards only: beside the rest of the suite on two cores, one render can take seconds.
     testTimeout: 60_000,
     hookTimeout: 60_000,
+    // Two runs of these suites go side by side with the browser and desktop suites.
+    maxWorkers: '50%',
   },
 });
