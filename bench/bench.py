@@ -12,6 +12,7 @@ visible, and CPU stopped with every window hidden. A second launch gives CPU sto
 widget visible and no pet. The countdown-accuracy test then runs the program alone for a 2-minute
 focus phase.
 """
+import contextlib
 import ctypes
 import datetime
 import functools
@@ -450,10 +451,21 @@ def cpu_percent(v, seconds, xpid):
     return 100 * used / TICK / seconds, 100 * xused / TICK / seconds
 
 
-def one_launch(cls, xpid):
+@contextlib.contextmanager
+def launched(cls):
+    """A variant in a scratch folder of its own, stopped and cleared away afterwards."""
     work = tempfile.mkdtemp(prefix="bench-")
     v = cls(work)
     try:
+        yield v
+    finally:
+        v.stop()
+        settle()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def one_launch(cls, xpid):
+    with launched(cls) as v:
         v.start({})
         out = {"startup_ms": wait_started(v)}
         v.started()
@@ -472,10 +484,6 @@ def one_launch(cls, xpid):
         time.sleep(2)
         out["cpu_stopped"], out["x_stopped"] = cpu_percent(v, CPU_SECONDS, xpid)
         return out
-    finally:
-        v.stop()
-        settle()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 NO_PET = {"petType": "none"}
@@ -483,9 +491,7 @@ NO_PET = {"petType": "none"}
 
 def no_pet_launch(cls, xpid):
     """CPU stopped with the widget visible and no pet: a launch of its own, never started."""
-    work = tempfile.mkdtemp(prefix="bench-")
-    v = cls(work)
-    try:
+    with launched(cls) as v:
         v.start(NO_PET)
         wait_started(v)
         v.started()
@@ -495,16 +501,10 @@ def no_pet_launch(cls, xpid):
         out = {}
         out["cpu_visible_no_pet"], out["x_visible_no_pet"] = cpu_percent(v, CPU_SECONDS, xpid)
         return out
-    finally:
-        v.stop()
-        settle()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 def accuracy_run():
-    work = tempfile.mkdtemp(prefix="bench-")
-    v = Brindlet(work)
-    try:
+    with launched(Brindlet) as v:
         v.start({"focusDuration": FOCUS_MINUTES, "autoStartBreaks": False})
         wait_started(v)
         time.sleep(1)
@@ -516,10 +516,6 @@ def accuracy_run():
         if not credited:
             return None
         return (credited[-1]["timestamp"] - started) / 1000 - FOCUS_MINUTES * 60
-    finally:
-        v.stop()
-        settle()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 # ---- sizes ----------------------------------------------------------------------------------
