@@ -406,7 +406,7 @@ void GtkApp::serve(WebKitURISchemeRequest* request) {
     const gchar* raw = webkit_uri_scheme_request_get_path(request);
     CharPtr path(raw ? g_uri_unescape_string(raw, nullptr) : nullptr);
     const char* host_uri = webkit_uri_scheme_request_get_uri(request);
-    const bool own = host_uri && std::string_view(host_uri).starts_with(std::string(kAppOrigin) + "/");
+    const bool own = host_uri && is_app_page(host_uri);
     std::optional<std::vector<std::uint8_t>> bytes;
     if (own && path) bytes = ctx_.assets.read(path.get());
 
