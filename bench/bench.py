@@ -9,7 +9,7 @@ One launch per variant and round gives, in order: start-up (exec until every pag
 load event and the first window is mapped), PSS, USS and RSS of the process tree 10 s after the
 exec, CPU while a focus phase counts with the pet shown, CPU stopped with the widget and its pet
 visible, and CPU stopped with every window hidden. A second launch gives CPU stopped with the
-widget visible and no pet. The countdown-accuracy test then runs the program alone for a 2-minute
+widget visible and no pet. Each CPU figure is taken over BENCH_CPU_SECONDS (30 s). The countdown-accuracy test then runs the program alone for a 2-minute
 focus phase.
 """
 import contextlib
@@ -42,7 +42,7 @@ BUILD = os.path.join(ROOT, os.environ.get("BENCH_BUILD", "build"))
 PROGRAM = os.path.join(BUILD, "brindlet")
 SHIM = os.path.join(BUILD, "bench", "load_signal.so")
 RUNS = int(os.environ.get("BENCH_RUNS", "5"))
-CPU_SECONDS = float(os.environ.get("BENCH_CPU_SECONDS", "60"))
+CPU_SECONDS = float(os.environ.get("BENCH_CPU_SECONDS", "30"))
 ACCURACY_RUNS = int(os.environ.get("BENCH_ACCURACY_RUNS", str(RUNS)))
 MEMORY_AT = 10.0
 FOCUS_MINUTES = 2
