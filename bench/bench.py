@@ -9,8 +9,8 @@ One launch per variant and round gives, in order: start-up (exec until every pag
 load event and the first window is mapped), PSS, USS and RSS of the process tree 10 s after the
 exec, CPU while a focus phase counts with the pet shown, CPU stopped with the widget and its pet
 visible, and CPU stopped with every window hidden. A second launch gives CPU stopped with the
-widget visible and no pet. Each CPU figure is taken over BENCH_CPU_SECONDS (30 s). The countdown-accuracy test then runs the program alone for a 2-minute
-focus phase.
+widget visible and no pet. Each CPU figure is taken over BENCH_CPU_SECONDS (30 s). The
+countdown-accuracy test then runs the program alone for a 2-minute focus phase.
 """
 import contextlib
 import ctypes

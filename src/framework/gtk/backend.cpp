@@ -96,7 +96,7 @@ public:
     GtkWidget* widget = nullptr;  // the GtkWindow, null once destroyed
     WebKitWebView* view = nullptr;
     std::optional<PhysicalPosition> last_position;
-    bool page_started = false;  // the bridge's script has run in the page since its last load
+    bool page_started = false;  // the bridge's script has run in a page of this view
 
     Result<void> show() override {
         return act([](GtkWindow* w) { gtk_widget_show(GTK_WIDGET(w)); });
