@@ -536,18 +536,26 @@ def sizes():
 
 # ---- report ---------------------------------------------------------------------------------
 
+def below(limit):
+    return f"< {limit:g}", lambda mine, refs: mine < limit
+
+
+# Each figure's target: its text in the table and its check on the medians (the program's figure,
+# and the references' figures by name).
 METRICS = [
-    ("startup_ms", "start-up (ms)", 600),
-    ("pss_mib", "PSS 10 s after start (MiB)", 200),
+    ("startup_ms", "start-up (ms)",
+     ("< both web views", lambda mine, refs: mine < min(refs["python3-webview"], refs["chromium --app"]))),
+    ("pss_mib", "PSS 10 s after start (MiB)", below(240)),
     ("uss_mib", "  USS (MiB)", None),
     ("rss_mib", "  RSS (MiB)", None),
-    ("cpu_counting", "CPU counting, pet shown (% of a core)", 3),
+    ("cpu_counting", "CPU counting, pet shown (% of a core)",
+     ("≤ ⅓ of chromium --app", lambda mine, refs: mine <= refs["chromium --app"] / 3)),
     ("x_counting", "  X server meanwhile (%)", None),
-    ("cpu_visible", "CPU stopped, widget and pet visible (%)", 5),
+    ("cpu_visible", "CPU stopped, widget and pet visible (%)", below(5)),
     ("x_visible", "  X server meanwhile (%)", None),
-    ("cpu_visible_no_pet", "CPU stopped, widget visible, no pet (%)", 1),
+    ("cpu_visible_no_pet", "CPU stopped, widget visible, no pet (%)", below(1)),
     ("x_visible_no_pet", "  X server meanwhile (%)", None),
-    ("cpu_stopped", "CPU stopped, windows hidden (%)", 0.3),
+    ("cpu_stopped", "CPU stopped, windows hidden (%)", below(0.3)),
     ("x_stopped", "  X server meanwhile (%)", None),
 ]
 
@@ -589,21 +597,9 @@ def main():
         mine = medians["brindlet"][key]
         cells = [f"{medians[r][key]:.2f} (×{mine / medians[r][key]:.2f})" if medians[r][key] else
                  f"{medians[r][key]:.2f}" for r in refs]
-        met = "" if target is None else ("yes" if mine < target else "**no**")
-        lines.append(f"| {label} | {mine:.2f} | " + " | ".join(cells) + f" | {'' if target is None else f'< {target}'} | {met} |")
-    chromium, webview = medians["chromium --app"], medians["python3-webview"]
-    mine = medians["brindlet"]
-    near_idle = [
-        ("CPU counting, pet shown, at most a third of Chromium's", mine["cpu_counting"] <= chromium["cpu_counting"] / 3,
-         f"{mine['cpu_counting']:.2f} % against {chromium['cpu_counting'] / 3:.2f} %"),
-        ("CPU stopped with the widget and its pet visible under 5 %", mine["cpu_visible"] < 5, f"{mine['cpu_visible']:.2f} %"),
-        ("the same with no pet under 1 %", mine["cpu_visible_no_pet"] < 1, f"{mine['cpu_visible_no_pet']:.2f} %"),
-        ("tree PSS under 240 MiB", mine["pss_mib"] < 240, f"{mine['pss_mib']:.2f} MiB"),
-        ("start-up faster than both web-view references", mine["startup_ms"] < min(chromium["startup_ms"], webview["startup_ms"]),
-         f"{mine['startup_ms']:.0f} ms against {min(chromium['startup_ms'], webview['startup_ms']):.0f} ms"),
-    ]
-    lines += ["", "Near idle on the desktop: " + "; ".join(
-        f"{what}: {'met' if ok else '**missed**'} ({figure})" for what, ok, figure in near_idle) + "."]
+        text, met = ("", "") if target is None else (
+            target[0], "yes" if target[1](mine, {r: medians[r][key] for r in refs}) else "**no**")
+        lines.append(f"| {label} | {mine:.2f} | " + " | ".join(cells) + f" | {text} | {met} |")
     lines += ["", "PSS shares each library page among the processes that map it, so the tree's PSS reads lower "
                   "whenever other WebKit processes run on the machine; USS (the tree's private pages) does not "
                   "depend on them, and RSS counts every page the tree maps.", ""]
