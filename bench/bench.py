@@ -116,19 +116,29 @@ def zombie(pid):
         return True
 
 
+def rollup(pid):
+    """The figures of a process's smaps_rollup in KiB by name ("Pss", "Pss_Anon", ...); none once it
+    has ended."""
+    out = {}
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) == 3 and parts[2] == "kB":
+                    out[parts[0].rstrip(":")] = int(parts[1])
+    except (OSError, ValueError):
+        pass
+    return out
+
+
 def memory_mib(pids):
     """PSS, USS (private pages) and RSS of the processes, summed."""
     total = {"pss_mib": 0, "uss_mib": 0, "rss_mib": 0}
-    fields = {"Pss:": "pss_mib", "Private_Clean:": "uss_mib", "Private_Dirty:": "uss_mib", "Rss:": "rss_mib"}
     for p in pids:
-        try:
-            with open(f"/proc/{p}/smaps_rollup") as f:
-                for line in f:
-                    name, kib = line.split()[:2]
-                    if name in fields:
-                        total[fields[name]] += int(kib)
-        except (OSError, ValueError):
-            pass
+        r = rollup(p)
+        total["pss_mib"] += r.get("Pss", 0)
+        total["uss_mib"] += r.get("Private_Clean", 0) + r.get("Private_Dirty", 0)
+        total["rss_mib"] += r.get("Rss", 0)
     return {k: v / 1024 for k, v in total.items()}
 
 
