@@ -1,0 +1,75 @@
+#include "framework/gtk/application.hpp"
+
+#include "framework/gtk/app.hpp"
+#include "framework/gtk/facilities.hpp"
+#include "framework/gtk/main_thread.hpp"
+#include "framework/gtk/rendering.hpp"
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace framework::gtk {
+namespace {
+
+[[noreturn]] void die(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fflush(stderr);
+    ::_exit(101);
+}
+
+}  // namespace
+
+class Application {
+public:
+    std::unique_ptr<GtkApp> app;
+};
+
+void ApplicationDeleter::operator()(Application* app) const { delete app; }
+
+Result<ApplicationPtr> build(Builder builder, AppContext context) {
+    mark_main_thread();
+    set_rendering_environment();
+    if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display");
+    if (!builder.autostart_args) return fail("the launch-at-login facility was not registered");
+    if (!builder.global_shortcut) return fail("the global-shortcut facility was not registered");
+    ApplicationPtr application(new Application);
+    auto args = *builder.autostart_args;
+    application->app = std::make_unique<GtkApp>(std::move(builder), std::move(context));
+    GtkApp& app = *application->app;
+    app.autostart_ = make_autostart(app.ctx_.identity, std::move(args));
+    app.shortcut_ = make_global_shortcut();
+    app.tray_ = make_tray(app);
+    if (app.builder_.hand_over) {
+        // Without it the program runs all the same; only later starts cannot bring it forward.
+        if (auto listening = app.listen_for_second_starts(*app.builder_.hand_over); !listening)
+            std::fprintf(stderr, "%s\n", listening.error().display().c_str());
+    }
+    return application;
+}
+
+void run(ApplicationPtr application) {
+    GtkApp& app = *application->app;
+    g_idle_add(
+        [](gpointer data) -> gboolean {
+            auto& app = *static_cast<GtkApp*>(data);
+            if (auto made = app.create_windows(); !made) die("Failed to setup app: " + made.error().display());
+            if (auto ready = app.builder_.setup(app); !ready) die("Failed to setup app: " + ready.error().display());
+            if (app.hand_over_) g_socket_service_start(app.hand_over_.get());
+            return G_SOURCE_REMOVE;
+        },
+        &app);
+    gtk_main();
+    const int code = app.exit_code_;
+    // Closing the views lets the web and network processes end and write out the page's storage.
+    for (const auto& w : app.windows_)
+        if (w->widget) gtk_widget_destroy(w->widget);
+    app.web_context_.reset();
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    std::fflush(nullptr);
+    ::_exit(code);
+}
+
+}  // namespace framework::gtk

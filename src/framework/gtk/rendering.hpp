@@ -1,0 +1,8 @@
+#pragma once
+
+namespace framework::gtk {
+
+// Sets the variables the web processes WebKit starts read for drawing; called before GTK starts.
+void set_rendering_environment();
+
+}  // namespace framework::gtk
