@@ -15,6 +15,7 @@
 
 #include "framework/gtk/application.hpp"
 #include "framework/app.hpp"
+#include "platform/process.hpp"
 #include "shell/app_context.hpp"
 #include "shell/commands.hpp"
 
@@ -29,11 +30,14 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -313,6 +317,19 @@ void check_report(const std::string& label, const json& r, const std::string& st
     is("dotted", 404);
 }
 
+// The web processes of a run as it ends, in the data folder, for a check once it has exited. The
+// network process is held still for a second, as a loaded machine may hold it, so that an exit
+// that does not wait for it is seen. What lets it go again outlives this process.
+void record_web_processes() {
+    std::ofstream out(std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "web-processes");
+    for (int pid : platform::running_children("WebKit")) out << pid << "\n";
+    for (int pid : platform::running_children("WebKitNetwork")) {
+        kill(pid, SIGSTOP);
+        const std::string resume = "sh -c 'sleep 1; kill -CONT " + std::to_string(pid) + "'";
+        g_spawn_command_line_async(resume.c_str(), nullptr);
+    }
+}
+
 [[noreturn]] void probe_scenario(std::string stored) {
     static std::string expected_stored;
     static std::map<std::string, json> reports;
@@ -343,6 +360,7 @@ void check_report(const std::string& label, const json& r, const std::string& st
             } else if (name == "read") {
                 request.respond(nullptr);
                 check(args["value"] == "kept", "main reads what widget stored: " + args.dump());
+                if (expected_stored == "none") record_web_processes();
                 finish(app);
             } else {
                 return false;

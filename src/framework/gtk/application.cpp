@@ -4,6 +4,7 @@
 #include "framework/gtk/facilities.hpp"
 #include "framework/gtk/main_thread.hpp"
 #include "framework/gtk/rendering.hpp"
+#include "platform/process.hpp"
 
 #include <gtk/gtk.h>
 
@@ -18,6 +19,19 @@ namespace {
     std::fprintf(stderr, "%s\n", message.c_str());
     std::fflush(stderr);
     ::_exit(101);
+}
+
+// The network process writes the page's storage out as it ends, after the views and the web
+// context are gone: a start right after this one would read the storage before that write, and
+// its own writes could be overtaken by it. A process that does not end does not hold the exit long.
+void wait_for_web_processes() {
+    constexpr gint64 kPatience = 10 * G_USEC_PER_SEC;
+    const gint64 deadline = g_get_monotonic_time() + kPatience;
+    do {
+        while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+        if (platform::running_children("WebKit").empty()) return;
+        g_usleep(20 * 1000);
+    } while (g_get_monotonic_time() < deadline);
 }
 
 }  // namespace
@@ -67,7 +81,7 @@ void run(ApplicationPtr application) {
     for (const auto& w : app.windows_)
         if (w->widget) gtk_widget_destroy(w->widget);
     app.web_context_.reset();
-    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    wait_for_web_processes();
     std::fflush(nullptr);
     ::_exit(code);
 }
