@@ -49,7 +49,7 @@ protected:
         xdisplay = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
         raw.first = XKeysymToKeycode(xdisplay, XK_space);
         gdk_window_add_filter(nullptr, count_raw_presses, &raw);
-        facility = framework::gtk::make_global_shortcut();
+        facility = framework::gtk::make_global_shortcut(framework::Identity{});
     }
     void TearDown() override {
         facility.reset();
