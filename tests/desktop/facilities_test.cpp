@@ -2,6 +2,7 @@
 // global shortcut and the status-icon tray, driven with xdotool.
 #include "fake/fake_framework.hpp"
 #include "framework/gtk/facilities.hpp"
+#include "main_loop.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace framework {
@@ -30,33 +27,6 @@ bool operator==(const TrayIconEvent& a, const TrayIconEvent& b) {
 namespace {
 
 using framework::ShortcutState;
-
-// Runs the main loop until `done` holds or a limit passes (a hang guard); gives `done()`.
-bool spin_until(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-}
-
-// Runs a command in the background while the main loop keeps serving events.
-void run_while_spinning(const std::string& command) {
-    bool finished = false;
-    int status = -1;
-    std::thread worker([&] {
-        status = std::system(command.c_str());
-        finished = true;
-    });
-    spin_until([&] { return finished; }, std::chrono::seconds(30));
-    worker.join();
-    ASSERT_EQ(status, 0) << command;
-    // Let the last events arrive.
-    spin_until([] { return false; }, std::chrono::seconds(0));
-    const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    spin_until([&] { return std::chrono::steady_clock::now() >= settle; });
-}
 
 struct Counts {
     int pressed = 0;
@@ -79,7 +49,7 @@ protected:
         xdisplay = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
         raw.first = XKeysymToKeycode(xdisplay, XK_space);
         gdk_window_add_filter(nullptr, count_raw_presses, &raw);
-        facility = framework::gtk::make_global_shortcut();
+        facility = framework::gtk::make_global_shortcut(framework::Identity{});
     }
     void TearDown() override {
         facility.reset();

@@ -54,7 +54,7 @@ Result<ApplicationPtr> build(Builder builder, AppContext context) {
     application->app = std::make_unique<GtkApp>(std::move(builder), std::move(context));
     GtkApp& app = *application->app;
     app.autostart_ = make_autostart(app.ctx_.identity, std::move(args));
-    app.shortcut_ = make_global_shortcut();
+    app.shortcut_ = make_global_shortcut(app.ctx_.identity);
     app.tray_ = make_tray(app);
     if (app.builder_.hand_over) {
         // Without it the program runs all the same; only later starts cannot bring it forward.

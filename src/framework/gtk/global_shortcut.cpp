@@ -1,7 +1,11 @@
 // System-wide shortcuts on X11: a passive key grab on the root window for every combination of
 // the lock modifiers, so Caps, Num and Scroll lock do not matter, and key events read through a
-// GDK filter before GDK sees them.
+// GDK filter before GDK sees them. In a Wayland session the program runs through XWayland, where
+// a key grab fires only while one of its own windows has the focus: there the desktop's portal
+// takes the shortcuts where it can.
 #include "framework/gtk/facilities.hpp"
+#include "framework/gtk/portal_global_shortcut.hpp"
+#include "framework/gtk/portal_shortcut.hpp"
 #include "framework/gtk/x11_shortcut.hpp"
 
 #include <gdk/gdkx.h>
@@ -12,6 +16,7 @@
 #include <X11/keysym.h>
 
 #include <array>
+#include <cstdio>
 #include <map>
 #include <utility>
 #include <vector>
@@ -171,6 +176,14 @@ private:
 
 }  // namespace
 
-std::unique_ptr<GlobalShortcut> make_global_shortcut() { return std::make_unique<X11GlobalShortcut>(); }
+std::unique_ptr<GlobalShortcut> make_global_shortcut(const Identity& identity) {
+    if (is_wayland_session(g_getenv("WAYLAND_DISPLAY"), g_getenv("XDG_SESSION_TYPE"))) {
+        auto portal = make_portal_global_shortcut(identity.product_name);
+        if (portal) return std::move(*portal);
+        std::fprintf(stderr, "The global shortcut works only while a window of %s has the focus: %s\n",
+                     identity.product_name.c_str(), portal.error().display().c_str());
+    }
+    return std::make_unique<X11GlobalShortcut>();
+}
 
 }  // namespace framework::gtk

@@ -17,11 +17,16 @@ struct ErrorFree {
 struct CharFree {
     void operator()(gchar* text) const { g_free(text); }
 };
+struct VariantUnref {
+    void operator()(GVariant* value) const { g_variant_unref(value); }
+};
 
 template <class T>
 using Object = std::unique_ptr<T, ObjectUnref>;
 using ErrorPtr = std::unique_ptr<GError, ErrorFree>;
 using CharPtr = std::unique_ptr<gchar, CharFree>;
+// Takes over a reference that is not floating (g_variant_get's "@" values, method replies).
+using VariantPtr = std::unique_ptr<GVariant, VariantUnref>;
 
 // Takes over a new reference; a floating one is sunk first.
 template <class T>
