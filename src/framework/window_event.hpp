@@ -20,7 +20,11 @@ struct Moved {
     PhysicalPosition position;
 };
 
-using WindowEvent = std::variant<CloseRequested, Moved>;
+// The monitors changed: one was connected or unplugged, or one changed its size or place. Every
+// window hears of it; the monitor queries already answer with the new arrangement.
+struct MonitorsChanged {};
+
+using WindowEvent = std::variant<CloseRequested, Moved, MonitorsChanged>;
 
 // Receives the events of every window, on the main thread.
 using WindowEventHandler = std::function<void(Window&, WindowEvent&)>;

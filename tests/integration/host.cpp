@@ -231,8 +231,8 @@ void check_window_events(framework::App& app) {
         if (auto* close = std::get_if<framework::CloseRequested>(&event)) {
             ++close_requests;
             close->prevent_close();
-        } else if (window.label() == "widget") {
-            widget_moves.push_back(std::get<framework::Moved>(event).position);
+        } else if (auto* move = std::get_if<framework::Moved>(&event); move && window.label() == "widget") {
+            widget_moves.push_back(move->position);
         }
     };
     auto widget = app.get_window("widget");

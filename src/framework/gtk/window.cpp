@@ -248,6 +248,15 @@ std::shared_ptr<GtkWin> create_window(GtkApp& app, const WindowDefinition& def, 
                          return FALSE;
                      }),
                      win.get());
+    // GDK emits this after it has read the new monitors, for a connected or unplugged monitor
+    // and for one that changed its mode or place alike. The GtkWin outlives its GtkWindow.
+    g_signal_connect(gtk_widget_get_screen(widget), "monitors-changed", G_CALLBACK(+[](GdkScreen*, gpointer data) {
+                         auto* w = static_cast<GtkWin*>(data);
+                         if (!w->widget) return;
+                         WindowEvent event = MonitorsChanged{};
+                         deliver(*w, event);
+                     }),
+                     win.get());
     win->update_snapshot([&](GtkWin::Snapshot& s) { s.scale = gtk_widget_get_scale_factor(widget); });
     g_signal_connect(widget, "notify::visible", G_CALLBACK(+[](GtkWidget* widget, GParamSpec*, gpointer data) {
                          const bool visible = gtk_widget_get_visible(widget);
