@@ -1,5 +1,6 @@
 #include "shell/placement.hpp"
 
+#include "shell/flags.hpp"
 #include "shell/position_file.hpp"
 
 #include <algorithm>
@@ -22,9 +23,9 @@ std::int32_t to_i32(double v) {
 
 std::uint32_t bits(std::int32_t v) { return static_cast<std::uint32_t>(v); }
 
-// The timer card in the widget window's logical pixels at the page's default scale: 320 x 140,
-// centred, its bottom edge 8 px above the window's.
-constexpr double card_left = 30, card_top = 232, card_right = 350, card_bottom = 372;
+// The timer card in the widget window's logical pixels: 320 x 140 at widget scale 1, its bottom
+// centre at (190, 372), 8 px above the window's bottom edge; the page scales it about that point.
+constexpr double card_centre_x = 190, card_bottom = 372, card_half_width = 160, card_height = 140;
 
 // A half-open rectangle of physical pixels.
 struct Area {
@@ -46,6 +47,23 @@ std::vector<double> cuts(double low, double high, const std::vector<double>& edg
     return at;
 }
 
+// Whether the widget's card would lie on these monitors with its window at `at`; false when the
+// monitors or the window's scale cannot be had.
+bool card_on(framework::Window& widget, framework::PhysicalPosition at,
+             const framework::Result<std::vector<framework::Monitor>>& monitors) {
+    const auto scale = widget.scale_factor();
+    return monitors && scale &&
+           widget_card_on_monitors(at, *scale, WIDGET_SCALE_PERCENT.load(std::memory_order_relaxed), *monitors);
+}
+
+// Puts the widget at the default corner of the monitor and records the corner even if the move failed.
+void place_widget_at_corner_of(framework::Window& widget, const framework::Monitor& monitor) {
+    const auto corner = widget_corner(monitor.scale_factor, monitor.position.x, monitor.position.y,
+                                      monitor.size.width, monitor.size.height);
+    (void)widget.set_position({corner.x, corner.y});
+    save_widget_position(widget.app(), corner.x, corner.y);
+}
+
 }  // namespace
 
 PhysicalPoint widget_corner(double scale_factor, std::int32_t x, std::int32_t y, std::uint32_t width,
@@ -57,11 +75,13 @@ PhysicalPoint widget_corner(double scale_factor, std::int32_t x, std::int32_t y,
             static_cast<std::int32_t>((bits(y) + height) - (box + bottom))};
 }
 
-bool widget_card_on_monitors(framework::PhysicalPosition at, double scale_factor,
+bool widget_card_on_monitors(framework::PhysicalPosition at, double scale_factor, std::uint32_t widget_scale_percent,
                              std::span<const framework::Monitor> monitors) {
     if (!std::isfinite(scale_factor) || scale_factor <= 0) return false;
-    const Area card{at.x + card_left * scale_factor, at.y + card_top * scale_factor,
-                    at.x + card_right * scale_factor, at.y + card_bottom * scale_factor};
+    const double s = widget_scale_percent / 100.0;
+    const Area card{at.x + (card_centre_x - card_half_width * s) * scale_factor,
+                    at.y + (card_bottom - card_height * s) * scale_factor,
+                    at.x + (card_centre_x + card_half_width * s) * scale_factor, at.y + card_bottom * scale_factor};
     // Cut along every monitor edge that crosses the card: each piece then lies wholly inside a
     // monitor or wholly outside all of them, and its top-left corner tells which.
     std::vector<double> vertical, horizontal;
@@ -83,13 +103,9 @@ bool widget_card_on_monitors(framework::PhysicalPosition at, double scale_factor
 
 void place_widget_at_start(framework::Window& widget) {
     const auto saved = load_widget_position(widget.app());
-    if (saved) {
-        const auto monitors = widget.available_monitors();
-        const auto scale = widget.scale_factor();
-        if (monitors && scale && widget_card_on_monitors(*saved, *scale, *monitors)) {
-            (void)widget.set_position(*saved);
-            return;
-        }
+    if (saved && card_on(widget, *saved, widget.available_monitors())) {
+        (void)widget.set_position(*saved);
+        return;
     }
     place_widget_default(widget);
 }
@@ -97,11 +113,16 @@ void place_widget_at_start(framework::Window& widget) {
 void place_widget_default(framework::Window& widget) {
     auto monitor = widget.primary_monitor().value_or(std::nullopt);
     if (!monitor) monitor = widget.current_monitor().value_or(std::nullopt);
-    if (!monitor) return;
-    const auto corner = widget_corner(monitor->scale_factor, monitor->position.x, monitor->position.y,
-                                      monitor->size.width, monitor->size.height);
-    (void)widget.set_position({corner.x, corner.y});
-    save_widget_position(widget.app(), corner.x, corner.y);
+    if (monitor) place_widget_at_corner_of(widget, *monitor);
+}
+
+void keep_widget_on_monitors(framework::Window& widget) {
+    const auto at = widget.outer_position();
+    const auto monitors = widget.available_monitors();
+    if (at && card_on(widget, *at, monitors)) return;
+    auto monitor = widget.primary_monitor().value_or(std::nullopt);
+    if (!monitor && monitors && !monitors->empty()) monitor = monitors->front();
+    if (monitor) place_widget_at_corner_of(widget, *monitor);
 }
 
 }  // namespace shell

@@ -5,8 +5,9 @@
 
 namespace shell {
 
-// Every window's events: a close request only hides the window; widget moves are recorded in
-// the position file once WIDGET_POSITION_TRACKING is on.
+// Every window's events: a close request only hides the window; once WIDGET_POSITION_TRACKING is
+// on, widget moves are recorded in the position file and a change of the monitors brings back a
+// widget whose card they no longer show.
 void handle_window_event(framework::Window& window, framework::WindowEvent& event);
 
 }  // namespace shell

@@ -48,6 +48,7 @@ struct CardCase {
     double scale;
     std::vector<framework::Monitor> monitors;
     bool on;
+    std::uint32_t widget_scale_percent = 100;
 };
 
 void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
@@ -56,7 +57,7 @@ class WidgetCard : public testing::TestWithParam<CardCase> {};
 
 TEST_P(WidgetCard, MustLieWhollyOnTheMonitors) {
     const auto& c = GetParam();
-    EXPECT_EQ(shell::widget_card_on_monitors(c.at, c.scale, c.monitors), c.on);
+    EXPECT_EQ(shell::widget_card_on_monitors(c.at, c.scale, c.widget_scale_percent, c.monitors), c.on);
 }
 
 const framework::Monitor full_hd{{0, 0}, {1920, 1080}, 1.0};
@@ -64,7 +65,8 @@ const framework::Monitor right_hd{{1920, 0}, {1920, 1080}, 1.0};
 const framework::Monitor right_small{{1920, 0}, {1280, 720}, 1.0};
 const framework::Monitor left_hd{{-1920, 0}, {1920, 1080}, 1.0};
 
-// The card spans x + 30 .. x + 350 and y + 232 .. y + 372 at scale 1.
+// The card spans x + 30 .. x + 350 and y + 232 .. y + 372 at scale 1; at widget scale 50 %
+// x + 110 .. x + 270 and y + 302 .. y + 372, at 115 % x + 6 .. x + 374 and y + 211 .. y + 372.
 INSTANTIATE_TEST_SUITE_P(
     Table, WidgetCard,
     testing::Values(
@@ -90,7 +92,19 @@ INSTANTIATE_TEST_SUITE_P(
         CardCase{"scale_2_card_one_pixel_right", {1920 - 699, 0}, 2.0, {{{0, 0}, {1920, 1080}, 2.0}}, false},
         CardCase{"zero_scale", {1516, 644}, 0.0, {full_hd}, false},
         CardCase{"nan_scale", {1516, 644}, nan, {full_hd}, false},
-        CardCase{"at_the_32_bit_ends", {INT32_MAX, INT32_MIN}, 1.0, {full_hd}, false}),
+        CardCase{"at_the_32_bit_ends", {INT32_MAX, INT32_MIN}, 1.0, {full_hd}, false},
+        CardCase{"small_widget_card_touching_the_left_edge", {-110, 0}, 1.0, {full_hd}, true, 50},
+        CardCase{"small_widget_card_one_pixel_left", {-111, 0}, 1.0, {full_hd}, false, 50},
+        CardCase{"small_widget_card_touching_the_top", {0, -302}, 1.0, {full_hd}, true, 50},
+        CardCase{"small_widget_card_one_pixel_above", {0, -303}, 1.0, {full_hd}, false, 50},
+        CardCase{"large_widget_card_touching_the_right_edge", {1920 - 374, 0}, 1.0, {full_hd}, true, 115},
+        CardCase{"large_widget_card_one_pixel_right", {1920 - 373, 0}, 1.0, {full_hd}, false, 115},
+        CardCase{"large_widget_card_touching_the_top", {0, -211}, 1.0, {full_hd}, true, 115},
+        CardCase{"large_widget_card_one_pixel_above", {0, -212}, 1.0, {full_hd}, false, 115},
+        CardCase{"scale_2_small_widget_card_touching_the_left_edge", {-220, 0}, 2.0, {{{0, 0}, {1920, 1080}, 2.0}},
+                 true, 50},
+        CardCase{"scale_2_small_widget_card_one_pixel_left", {-221, 0}, 2.0, {{{0, 0}, {1920, 1080}, 2.0}}, false,
+                 50}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -174,6 +174,97 @@ INSTANTIATE_TEST_SUITE_P(
                   {1516, 644}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct MonitorsCase {
+    const char* name;
+    framework::PhysicalPosition at;              // the widget before the change
+    std::function<void(fake::FakeApp&)> change;  // the monitors after it
+    framework::PhysicalPosition placed;
+    std::optional<std::string> file;
+};
+
+void PrintTo(const MonitorsCase& c, std::ostream* os) { *os << c.name; }
+
+class MonitorsChange : public ShellTest, public testing::WithParamInterface<MonitorsCase> {};
+
+TEST_P(MonitorsChange, BringsBackAWidgetWhoseCardTheyNoLongerShow) {
+    const auto& c = GetParam();
+    shell::WIDGET_POSITION_TRACKING = true;
+    widget().position = c.at;
+    c.change(app);
+    framework::WindowEvent event = framework::MonitorsChanged{};
+    shell::handle_window_event(widget(), event);
+    EXPECT_EQ(widget().position, c.placed);
+    EXPECT_EQ(position_file_content(), c.file);
+}
+
+// The monitors as the system reports them, the first one primary unless it says there is none;
+// then whatever else changed.
+std::function<void(fake::FakeApp&)> now(std::vector<framework::Monitor> monitors, bool primary = true,
+                                        std::function<void(fake::FakeApp&)> also = [](fake::FakeApp&) {}) {
+    return [=](fake::FakeApp& app) {
+        auto& widget = app.window("widget");
+        widget.monitors = monitors;
+        widget.primary.reset();
+        if (primary && !monitors.empty()) widget.primary = monitors.front();
+        also(app);
+    };
+}
+const auto at_scale_2 = [](fake::FakeApp& app) { app.window("widget").scale = 2.0; };
+const auto small_widget = [](fake::FakeApp&) { shell::WIDGET_SCALE_PERCENT = 50; };
+std::function<void(fake::FakeApp&)> failing(std::vector<std::string> ops) {
+    return [=](fake::FakeApp& app) {
+        for (const auto& op : ops) app.fail(op, "no");
+    };
+}
+
+const framework::Monitor hd{{0, 0}, {1280, 720}, 1.0};
+const framework::Monitor full_hd{{0, 0}, {1920, 1080}, 1.0};
+const framework::Monitor right_full_hd{{1920, 0}, {1920, 1080}, 1.0};
+const framework::Monitor qhd_at_2{{0, 0}, {2560, 1440}, 2.0};
+const std::string hd_corner = R"({"x":876,"y":284,"height":380})";
+const std::string full_hd_corner = R"({"x":1516,"y":644,"height":380})";
+
+// The card spans x + 30 .. x + 350 and y + 232 .. y + 372 at scale 1; the widget at the corner of
+// a 3840 x 2160 monitor at scale 2 is at (3032, 1288).
+INSTANTIATE_TEST_SUITE_P(
+    Table, MonitorsChange,
+    testing::Values(
+        MonitorsCase{"card_still_on_the_shrunk_screen", {200, 100}, now({hd}), {200, 100}, std::nullopt},
+        MonitorsCase{"card_touching_the_shrunk_edges", {930, 348}, now({hd}), {930, 348}, std::nullopt},
+        MonitorsCase{"card_partly_off_the_shrunk_screen", {1000, 300}, now({hd}), {876, 284}, hd_corner},
+        MonitorsCase{"card_below_the_shrunk_screen", {1242, 644}, now({hd}), {876, 284}, hd_corner},
+        MonitorsCase{"corner_of_the_larger_screen", {1516, 644}, now({hd}), {876, 284}, hd_corner},
+        MonitorsCase{"small_widget_card_still_on", {1000, 300}, now({hd}, true, small_widget), {1000, 300},
+                     std::nullopt},
+        MonitorsCase{"its_monitor_unplugged", {1920 + 1516, 644}, now({full_hd}), {1516, 644}, full_hd_corner},
+        MonitorsCase{"the_other_monitor_unplugged", {1516, 644}, now({full_hd}), {1516, 644}, std::nullopt},
+        MonitorsCase{"a_monitor_plugged_in", {1516, 644}, now({full_hd, right_full_hd}), {1516, 644}, std::nullopt},
+        MonitorsCase{"no_primary_takes_the_first", {5000, 5000}, now({right_full_hd, full_hd}, false),
+                     {1920 + 1516, 644}, R"({"x":3436,"y":644,"height":380})"},
+        MonitorsCase{"no_monitor_left", {1516, 644}, now({}), {1516, 644}, std::nullopt},
+        MonitorsCase{"scale_2_shrunk", {3032, 1288}, now({qhd_at_2}, true, at_scale_2), {1752, 568},
+                     R"({"x":1752,"y":568,"height":380})"},
+        MonitorsCase{"scale_2_card_still_on", {1752, 568}, now({qhd_at_2}, true, at_scale_2), {1752, 568},
+                     std::nullopt},
+        MonitorsCase{"position_unknown", {200, 100}, now({hd}, true, failing({"widget.outer_position"})),
+                     {876, 284}, hd_corner},
+        MonitorsCase{"monitors_unknown", {200, 100}, now({hd}, true, failing({"widget.available_monitors"})),
+                     {876, 284}, hd_corner},
+        MonitorsCase{"no_monitor_known", {200, 100},
+                     now({hd}, true, failing({"widget.available_monitors", "widget.primary_monitor"})), {200, 100},
+                     std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellTest, AChangeOfTheMonitorsBeforeTheStartPlacementOrOfTheDashboardMovesNothing) {
+    widget().position = dashboard().position = {5000, 5000};
+    framework::WindowEvent event = framework::MonitorsChanged{};
+    shell::handle_window_event(widget(), event);
+    shell::WIDGET_POSITION_TRACKING = true;
+    shell::handle_window_event(dashboard(), event);
+    EXPECT_EQ(app.log(), Log{});
+    EXPECT_FALSE(position_file_content());
+}
+
 TEST_F(ShellTest, ResetWritesTheCornerThenTheReportedPosition) {
     // The move is refused, so the window stays where it was and reports that.
     widget().position = {300, 400};
