@@ -544,6 +544,14 @@ def sizes():
             "assets_raw": sum(len(c) for c in distinct)}
 
 
+def face_sizes():
+    """The faces the page carries for use with no network: their count, bytes and brotli streams."""
+    faces = [os.path.join(folder, n) for folder, _, files in os.walk(DIST) for n in files if n.endswith(".woff2")]
+    packed = sum(len(subprocess.run(["brotli", "-c", "-q", "11", "-w", "22", p], capture_output=True,
+                                    check=True).stdout) for p in faces)
+    return {"count": len(faces), "raw": sum(os.path.getsize(p) for p in faces), "brotli": packed}
+
+
 # ---- report ---------------------------------------------------------------------------------
 
 def below(limit):
@@ -596,6 +604,7 @@ def main():
         if round_ and off is not None:
             offsets.append(off)
     size = sizes()
+    faces = face_sizes()
 
     refs = [cls.name for cls in variants[1:]]
     lines = [f"# Benchmark results", "",
@@ -626,6 +635,9 @@ def main():
         lines += ["", "Countdown accuracy: no credited minute was read back (the countdown did not start)."]
     lines += ["", f"Size: executable {size['executable']:,} bytes; asset set {size['assets_raw']:,} bytes, "
                   f"{size['assets_brotli']:,} bytes as brotli streams (quality 11, window 22, one per distinct file).",
+              "", f"Of the asset set, the {faces['count']} faces carried for use with no network take {faces['raw']:,} "
+                  f"bytes, {faces['brotli']:,} as brotli streams; without them the set is "
+                  f"{size['assets_raw'] - faces['raw']:,} bytes, {size['assets_brotli'] - faces['brotli']:,} as brotli.",
               "", "Ratios are brindlet's figure over the reference's (below 1: brindlet uses less).", ""]
     text = "\n".join(lines)
     print(text)

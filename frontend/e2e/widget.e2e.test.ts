@@ -105,6 +105,38 @@ describe('widget layout in the 380 × 380 window', () => {
   });
 });
 
+describe('faces with no network', () => {
+  // The font service is out of reach here (harness): what loads comes from the page's own assets.
+  it.each(['Space Grotesk', 'Press Start 2P'])('the time is drawn in %s', async (family) => {
+    const { page, errors } = await openWidget({ petType: 'none', fontFamily: family });
+    const loaded = await page.evaluate(async () => {
+      await document.fonts.ready;
+      return [...document.fonts].filter((f) => f.status === 'loaded').map((f) => f.family.replace(/"/g, ''));
+    });
+    expect(loaded).toContain(family);
+    expect(errors).toEqual([]);
+    await page.close();
+  });
+
+  it('the faces Debian lacks load from the asset set, in the weights the online stylesheet names', async () => {
+    const { page } = await openWidget({ petType: 'none' });
+    const faces = await page.evaluate(async () => {
+      const wanted = ['500 16px "Space Grotesk"', '700 16px "Space Grotesk"', '16px "Press Start 2P"',
+        'italic 400 16px "Playfair Display"', 'italic 600 16px "Playfair Display"'];
+      const loaded = await Promise.all(wanted.map((font) => document.fonts.load(font)));
+      return loaded.map((list) => list.map((f) => `${f.style} ${f.weight} ${f.family.replace(/"/g, '')}`));
+    });
+    expect(faces).toEqual([
+      ['normal 500 Space Grotesk'],
+      ['normal 700 Space Grotesk'],
+      ['normal 400 Press Start 2P'],
+      ['italic 400 Playfair Display'],
+      ['italic 600 Playfair Display'],
+    ]);
+    await page.close();
+  });
+});
+
 /** The fake player's log of what the widget posted to it. */
 const received = (frame: Frame) => frame.evaluate(() => (window as unknown as { received: string[] }).received);
 

@@ -10,6 +10,9 @@
 //                                    dropped link, a file, an unreachable site, new windows): each
 //                                    view keeps its page; frames of other origins still load and
 //                                    navigate
+//   integration_host tour            the real page's tour in the dashboard window at 980x720: no
+//                                    step's main column scrolls; the faces the page carries load
+//                                    with no network
 //
 // Prints one line per failed check and exits 0 when every check held.
 
@@ -796,6 +799,77 @@ void depart(framework::App& app, ViewRun& run) {
     framework::gtk::run(std::move(*app));
 }
 
+// Walks the tour from its first step with its forward buttons and answers, as JSON, the steps
+// whose main column scrolls (whatever does not fit the window makes it scroll) and the faces the
+// page's own assets give for each weight the online stylesheet names.
+constexpr const char* kTourWalk = R"js(
+const until = async (ready) => { while (!ready()) await new Promise((wake) => setTimeout(wake, 50)); };
+const progress = () => document.querySelector('[role="progressbar"][aria-label="Tour progress"]');
+await until(() => innerWidth === 980 && innerHeight === 720 && progress() !== null);
+await document.fonts.ready;
+const overflowing = [];
+for (let step = 1; ; step++) {
+  await until(() => progress()?.getAttribute('aria-valuenow') === String(step));
+  const entering = document.getAnimations().filter((a) => a.animationName === 'popIn');
+  await Promise.all(entering.map((a) => a.finished));
+  const main = document.querySelector('main');
+  const past = main.scrollHeight - main.clientHeight;
+  if (past > 0) overflowing.push(`step ${step}: ${past} px past the window`);
+  if (step === 20) break;
+  document.querySelector('main button:has(svg.lucide-arrow-right)').click();
+}
+const wanted = ['500 16px "Space Grotesk"', '700 16px "Space Grotesk"', '16px "Press Start 2P"',
+  'italic 400 16px "Playfair Display"', 'italic 600 16px "Playfair Display"'];
+const loaded = await Promise.all(wanted.map((font) => document.fonts.load(font)));
+const faces = loaded.map((list) => list.map((f) => `${f.style} ${f.weight} ${f.family.replace(/"/g, '')}`).join());
+return JSON.stringify({ overflowing, faces });
+)js";
+
+// The packaged windows with the real page and the shell's own commands: a first start, so the
+// dashboard window opens on the tour. Once it is shown the walk runs in its view.
+[[noreturn]] void tour_scenario() {
+    auto builder = base_builder();
+    builder.invoke_handler([](framework::App& app, framework::CommandRequest& request) {
+        return shell::handle_invoke(app, request);
+    });
+    builder.setup_hook([](framework::App& app) -> framework::Result<void> {
+        running_app = &app;
+        watchdog(app);
+        g_timeout_add(50, [](gpointer) -> gboolean {
+            auto shown = running_app->get_window("main")->is_visible();
+            if (!shown || !*shown) return G_SOURCE_CONTINUE;
+            auto* view = WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(toplevel("Pomodoro Dashboard & Settings"))));
+            webkit_web_view_call_async_javascript_function(
+                view, kTourWalk, -1, nullptr, nullptr, nullptr, nullptr,
+                [](GObject* source, GAsyncResult* result, gpointer) {
+                    GError* error = nullptr;
+                    JSCValue* value =
+                        webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+                    check(value != nullptr, std::string("the walk through the tour: ") + (error ? error->message : ""));
+                    if (error) g_error_free(error);
+                    if (!value) return finish(*running_app);
+                    gchar* text = jsc_value_to_string(value);
+                    const json report = json::parse(text);
+                    g_free(text);
+                    g_object_unref(value);
+                    for (const auto& step : report["overflowing"]) check(false, step.get<std::string>());
+                    const json faces = {"normal 500 Space Grotesk", "normal 700 Space Grotesk",
+                                        "normal 400 Press Start 2P", "italic 400 Playfair Display",
+                                        "italic 600 Playfair Display"};
+                    check(report["faces"] == faces, "the faces the page carries: " + report["faces"].dump());
+                    finish(*running_app);
+                },
+                nullptr);
+            return G_SOURCE_REMOVE;
+        }, nullptr);
+        return {};
+    });
+    auto context = shell::build_context_on_startup_thread(framework::embedded_assets(), shell::run_context_builder);
+    auto app = framework::gtk::build(std::move(builder), std::move(context));
+    if (!app) std::printf("FAILED: build: %s\n", app.error().display().c_str()), std::exit(1);
+    framework::gtk::run(std::move(*app));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -805,6 +879,7 @@ int main(int argc, char** argv) {
     if (scenario == "drag") drag_scenario();
     if (scenario == "load") load_scenario();
     if (scenario == "navigate") navigate_scenario();
-    std::fprintf(stderr, "usage: integration_host windows | probe <stored> | drag | load | navigate\n");
+    if (scenario == "tour") tour_scenario();
+    std::fprintf(stderr, "usage: integration_host windows | probe <stored> | drag | load | navigate | tour\n");
     return 2;
 }

@@ -101,7 +101,11 @@ export function useSystemTabState(props: TabProps): SystemTabState {
     return () => window.removeEventListener('keydown', handleCaptureKeyDown, true);
   }, [isCapturingShortcut, handleCaptureKeyDown]);
 
+  // Counts the clicks on the launch-at-login box, so that a late answer can tell it is out of date.
+  const launchClicks = useRef(0);
+
   const toggleLaunchOnStartup = useCallback(async (enabled: boolean) => {
+    const click = ++launchClicks.current;
     latest.current.updateSettings({ launchOnStartup: enabled });
     let refused = false;
     try {
@@ -127,6 +131,8 @@ export function useSystemTabState(props: TabProps): SystemTabState {
     } catch {
       // Nothing more to learn.
     }
+    // A click made meanwhile has had its own answer, which this older one must not overwrite.
+    if (click !== launchClicks.current) return;
     if (inEffect !== enabled) latest.current.updateSettings({ launchOnStartup: inEffect });
   }, []);
 

@@ -396,6 +396,8 @@ describe('late timers', () => {
     ['past a whole break into the next focus', 30, 100, short, ['focus', 50, true, 2]],
     ['past four phase ends', 10, 300, short, ['focus', 50, true, 1]],
     ['to a break that waits for a start', 30, 40, { ...short, autoStartBreaks: false }, ['shortBreak', 60, false, 2]],
+    ['past the end of a fractional focus', 55, 10, { focusDuration: 1.01 }, ['shortBreak', 296, true, 2]],
+    ['past a negative focus and a fractional break', 0, 40, { ...short, focusDuration: -1, shortBreakDuration: 0.51 }, ['focus', -60, false, 2]],
   ])('a late wake-up %s chains the phases as punctual ones would, with one chime', (_name, before, span, settings, phase) => {
     const punctual = countdown(false, before, span, settings);
     const late = countdown(true, before, span, settings);

@@ -74,8 +74,9 @@ export class TimerEngine {
       }
       if (left === 0) break;
       left -= 1;
-      // The step to zero counts no second and sends nothing: the phase end speaks for it.
-      if (this.state.timeLeft === 1) this.commit({ timeLeft: 0 });
+      // The step to zero counts no second and sends nothing: the phase end speaks for it. Stored
+      // lengths are not checked, so a fractional or negative one gets here below 1 and ends too.
+      if (this.state.timeLeft <= 1) this.commit({ timeLeft: 0 });
       else this.countSecond();
     }
     if (ended === null) return;

@@ -214,8 +214,11 @@ function ComparisonCard({
 }
 
 function Comparison({ tour }: { tour: Tour }) {
+  // 18 px between the parts rather than 20, and the pet boxed at the 72 px it is drawn at (unboxed it
+  // keeps its unscaled 96 px of height): only so does the step fit the 980 × 720 dashboard window, with
+  // half a pixel to spare in Chromium and 5 px in WebKitGTK.
   return (
-    <StepBlock className="w-full max-w-lg gap-4">
+    <StepBlock className="w-full max-w-lg gap-[18px]">
       <StepHeading
         weight="black"
         gap="gap-1"
@@ -251,8 +254,7 @@ function Comparison({ tour }: { tour: Tour }) {
         />
       </div>
       <div className="flex items-center gap-3 pt-1">
-        {/* Boxed at the size it is drawn at: unboxed it takes its unscaled height. */}
-        <PetPicture type="cat-idle" scale={0.75} box={75} />
+        <PetPicture type="cat-idle" scale={0.75} box={72} />
         <p className="text-xs italic text-[#71717a]">
           “Making homework and study sessions feel fun, cozy, and completely effortless.”
         </p>
@@ -352,7 +354,7 @@ function Streak({ tour }: { tour: Tour }) {
         title="Build Your Focus Streak"
         subtitle="Watch your contribution heatmap turn deep emerald as you stack daily Pomodoros."
       />
-      {/* Side by side, so that the step fits the dashboard window's height. */}
+      {/* Side by side: stacked, the cards make the step some 55 px taller than the 980 × 720 dashboard window. */}
       <div className="grid w-full grid-cols-1 gap-3 text-left sm:grid-cols-2">
         <InfoCard className="flex flex-col gap-2 p-4">
           <div className="flex flex-wrap items-center justify-between gap-x-2 gap-y-1">

@@ -1,5 +1,5 @@
 import { act, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { PET_PHRASES } from './catalog';
 import { StudyPet, type StudyPetProps } from './StudyPet';
 
@@ -51,6 +51,11 @@ describe('StudyPet drawing', () => {
 });
 
 describe('StudyPet clicks', () => {
+  // A click leaves the hop's and the bubble's timers pending: real ones would fire after the file's
+  // page has gone.
+  beforeEach(() => {
+    vi.useFakeTimers();
+  });
   afterEach(() => {
     vi.useRealTimers();
     vi.restoreAllMocks();
@@ -59,7 +64,6 @@ describe('StudyPet clicks', () => {
   const outer = () => picture().parentElement!.parentElement!;
 
   it('hops for 500 ms and keeps the bubble until 2.5 s after the first pending click', () => {
-    vi.useFakeTimers();
     const random = vi.spyOn(Math, 'random').mockReturnValueOnce(0).mockReturnValueOnce(0.99);
     const parentClick = vi.fn();
     render(

@@ -287,6 +287,29 @@ describe('desktop integration', () => {
     expect(console.warn).toHaveBeenCalledWith('Direct invoke set_launch_on_startup failed:', refusal);
   });
 
+  it('a refused switch leaves alone the clicks made while the shell was asked what is in effect', async () => {
+    const refusal = refuse(new Error('Permission denied'));
+    let report = (_inEffect: boolean) => {};
+    shell.replies = {
+      set_launch_on_startup: refusal,
+      'launchAtLogin.disable': refusal,
+      get_launch_on_startup: () => new Promise<boolean>((resolve) => (report = resolve)),
+    };
+    await renderTab({ launchOnStartup: true });
+    const box = () => screen.getByRole('checkbox', { name: 'Launch on Startup' });
+    fireEvent.click(box());
+    await act(async () => {});
+    shell.replies = {};
+    fireEvent.click(box());
+    await act(async () => {});
+    fireEvent.click(box());
+    await act(async () => {});
+    // Read before the later clicks reached the shell: the entry the first click could not remove.
+    await act(async () => report(true));
+    expect(box()).toHaveProperty('checked', false);
+    expect(updates).toEqual([{ launchOnStartup: false }, { launchOnStartup: true }, { launchOnStartup: false }]);
+  });
+
   it('always on top stores and flashes', async () => {
     await renderTab();
     fireEvent.click(screen.getByRole('checkbox', { name: 'Widget Always on Top' }));
