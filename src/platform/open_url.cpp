@@ -1,5 +1,7 @@
 #include "platform/open_url.hpp"
 
+#include "platform/process.hpp"
+
 #include <gio/gio.h>
 
 #include <algorithm>
@@ -30,8 +32,13 @@ bool is_web_address(const std::string& text) {
 
 unsigned open_with_default_handler(const std::string& address) {
     constexpr unsigned accepted = 42;
+    // The browser gets the user's environment: none of what this program set for itself.
+    GAppLaunchContext* context = g_app_launch_context_new();
+    for (const auto& name : own_variables()) g_app_launch_context_unsetenv(context, name.c_str());
     GError* error = nullptr;
-    if (g_app_info_launch_default_for_uri(address.c_str(), nullptr, &error)) return accepted;
+    const bool launched = g_app_info_launch_default_for_uri(address.c_str(), context, &error);
+    g_object_unref(context);
+    if (launched) return accepted;
     unsigned code = 0;
     if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_FOUND)) code = 2;
     else if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED)) code = 5;

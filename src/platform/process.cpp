@@ -51,4 +51,20 @@ std::vector<int> running_children(std::string_view prefix) {
     return children;
 }
 
+namespace {
+
+std::vector<std::string>& own_names() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+}  // namespace
+
+void set_own_variable(const std::string& name, const std::string& value) {
+    ::setenv(name.c_str(), value.c_str(), 1);
+    own_names().push_back(name);
+}
+
+const std::vector<std::string>& own_variables() { return own_names(); }
+
 }  // namespace platform
