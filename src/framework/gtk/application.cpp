@@ -3,12 +3,14 @@
 #include "framework/gtk/app.hpp"
 #include "framework/gtk/facilities.hpp"
 #include "framework/gtk/main_thread.hpp"
+#include "framework/gtk/portal_shortcut.hpp"
 #include "framework/gtk/rendering.hpp"
 #include "platform/process.hpp"
 
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -34,6 +36,24 @@ void wait_for_web_processes() {
     } while (g_get_monotonic_time() < deadline);
 }
 
+bool has_text(const std::optional<std::string>& value) { return value && !value->empty(); }
+
+// Why GDK, allowed only X11, opened no display.
+std::string missing_x_display() {
+    if (const auto backends = platform::environment_variable("GDK_BACKEND"); has_text(backends)) {
+        const std::string list = "," + *backends + ",";
+        if (!list.contains(",x11,") && !list.contains(",*,"))
+            return "GDK_BACKEND=" + *backends + " leaves out x11, the only backend Brindlet runs on";
+    }
+    const auto display = platform::environment_variable("DISPLAY");
+    const bool wayland = is_wayland_session(g_getenv("WAYLAND_DISPLAY"), g_getenv("XDG_SESSION_TYPE"));
+    if (!has_text(display))
+        return wayland ? "DISPLAY is not set: this Wayland session offers no XWayland, which Brindlet runs through"
+                       : "DISPLAY is not set: Brindlet needs an X server";
+    return wayland ? "XWayland is not reachable at DISPLAY=" + *display
+                   : "no X server is reachable at DISPLAY=" + *display;
+}
+
 }  // namespace
 
 class Application {
@@ -46,7 +66,10 @@ void ApplicationDeleter::operator()(Application* app) const { delete app; }
 Result<ApplicationPtr> build(Builder builder, AppContext context) {
     mark_main_thread();
     set_rendering_environment();
-    if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display");
+    // In a Wayland session too, through its XWayland: placing the widget, keeping it above, its
+    // input shape, the move drag, the XEmbed tray and the key grab all need X11.
+    gdk_set_allowed_backends("x11");
+    if (!gtk_init_check(nullptr, nullptr)) return fail("cannot open the display: " + missing_x_display());
     if (!builder.autostart_args) return fail("the launch-at-login facility was not registered");
     if (!builder.global_shortcut) return fail("the global-shortcut facility was not registered");
     ApplicationPtr application(new Application);
