@@ -3,6 +3,7 @@
 // The environment the web view's processes draw in. Nothing here needs GTK: it is settled before
 // GTK starts.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
