@@ -61,6 +61,8 @@ takes_pointer() {
   local under
   under=$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p')
   [[ -n $under ]] || return 1
+  # The root window holds every window: over it, the pointer is over none of them.
+  [[ $(printf '0x%x' "$under") != $(xwininfo -root | awk '/Window id:/ {print $4}') ]] || return 1
   ((under == $1)) || xwininfo -tree -id "$under" 2>/dev/null | grep -q "^ *$(printf '0x%x' "$1") "
 }
 # storage_db: the page's storage database in the data folder of $home.
