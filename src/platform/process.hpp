@@ -17,6 +17,7 @@ std::optional<std::string> environment_variable(const char* name);
 // The child processes of this process that still run (ended ones not yet reaped are left out)
 // and whose program file's name begins with `prefix`.
 std::vector<int> running_children(std::string_view prefix);
+
 // Sets an environment variable for this process and the helpers it starts for itself (the web
 // view's processes) but not for the programs it opens for the user, which
 // `open_with_default_handler` starts without it. Main thread only.
