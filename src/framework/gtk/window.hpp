@@ -35,7 +35,8 @@ public:
     GtkWidget* widget = nullptr;  // the GtkWindow, null once destroyed
     WebKitWebView* view = nullptr;
     std::optional<PhysicalPosition> last_position;
-    bool page_started = false;  // the bridge's script has run in a page of this view
+    bool page_started = false;  // the bridge's script has run in the view's current page
+    guint page_watch = 0;       // the page-start watch's timer while it runs
 
     Result<void> show() override;
     Result<void> hide() override;
