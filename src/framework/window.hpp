@@ -35,6 +35,8 @@ public:
     virtual Result<void> set_position(PhysicalPosition position) = 0;
     // true: pointer events pass through the window to whatever lies below.
     virtual Result<void> set_ignore_cursor_events(bool ignore) = 0;
+    // Loads the window's own page again from its start, as when the window was made.
+    virtual Result<void> reload() = 0;
 
     virtual Result<bool> is_visible() = 0;
     virtual Result<bool> is_maximized() = 0;

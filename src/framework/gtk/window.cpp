@@ -144,6 +144,10 @@ Result<void> GtkWin::set_ignore_cursor_events(bool ignore) {
     });
 }
 
+Result<void> GtkWin::reload() {
+    return act([this](GtkWindow*) { load_page(*this); });
+}
+
 Result<bool> GtkWin::is_visible() {
     if (!on_main_thread()) return read_snapshot([](const Snapshot& s) { return s.visible; });
     return query<bool>([](GtkWindow* w) { return gtk_widget_get_visible(GTK_WIDGET(w)) != FALSE; });

@@ -49,6 +49,7 @@ public:
     Result<void> start_dragging() override;
     Result<void> set_position(PhysicalPosition p) override;
     Result<void> set_ignore_cursor_events(bool ignore) override;
+    Result<void> reload() override;
 
     // Other threads read these from the snapshot, so a thread polling them (the click-through
     // tracker, every 30 ms) never waits on the main loop; the main thread asks GTK itself.
