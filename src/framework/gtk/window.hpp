@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace framework::gtk {
 
@@ -37,6 +38,18 @@ public:
     std::optional<PhysicalPosition> last_position;
     bool page_started = false;  // the bridge's script has run in the view's current page
     guint page_watch = 0;       // the page-start watch's timer while it runs
+
+    // The last mouse press on the window's page as GTK delivered it (logical screen pixels), so
+    // that a move the page asks for afterwards starts from it.
+    struct Press {
+        guint button = 0;
+        guint32 time = 0;
+        int x = 0, y = 0;                             // the pointer
+        int window_x = 0, window_y = 0;               // the window
+        std::optional<std::pair<int, int>> released;  // where the button was let go
+        bool answered = false;                        // a move was asked for
+    };
+    std::optional<Press> press;
 
     Result<void> show() override;
     Result<void> hide() override;
