@@ -4,10 +4,12 @@
 #include "framework/error.hpp"
 #include "framework/window_event.hpp"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,8 +21,12 @@ class App;
 // exist; an error ends the program with "Failed to setup app: {}".
 using SetupHook = std::function<Result<void>(App&)>;
 
-// Runs on the main thread when another start of the application asks this one to come forward.
-using SecondStartHandler = std::function<void(App&)>;
+// Runs on the main thread when another start of the application asks this one to come forward,
+// with the short request that start sent (empty when it sent none).
+using SecondStartHandler = std::function<void(App&, std::string_view request)>;
+
+// The longest request a later start may send; a longer one is cut to it.
+inline constexpr std::size_t kSecondStartRequestMax = 64;
 
 // Where later starts knock, and what a knock does.
 struct HandOver {
@@ -59,7 +65,8 @@ struct Builder {
         return *this;
     }
     // Serves a Unix socket at `socket` (one a killed process left there is replaced): each
-    // connection runs `handler`, from the end of the setup step on.
+    // connection runs `handler` with what the other side sent before closing it (at most
+    // kSecondStartRequestMax bytes), from the end of the setup step on.
     Builder& on_second_start(std::filesystem::path socket, SecondStartHandler handler) {
         hand_over = HandOver{std::move(socket), std::move(handler)};
         return *this;

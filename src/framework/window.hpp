@@ -29,12 +29,17 @@ public:
     virtual Result<void> unminimize() = 0;
     virtual Result<void> maximize() = 0;
     virtual Result<void> unmaximize() = 0;
-    // Refused unless a mouse button is down: a move started after the release would leave the
-    // window manager in move mode.
+    // Moves the window with the pointer from the last press on the window; refused when there
+    // was none. Asked for after the pointer has moved on, the window is first put where the drag
+    // has taken it (after the release: where the button was let go); the window manager carries
+    // the move on only while the button is held, since a move it starts after the release would
+    // leave it in move mode.
     virtual Result<void> start_dragging() = 0;
     virtual Result<void> set_position(PhysicalPosition position) = 0;
     // true: pointer events pass through the window to whatever lies below.
     virtual Result<void> set_ignore_cursor_events(bool ignore) = 0;
+    // Loads the window's own page again from its start, as when the window was made.
+    virtual Result<void> reload() = 0;
 
     virtual Result<bool> is_visible() = 0;
     virtual Result<bool> is_maximized() = 0;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -27,8 +28,16 @@ private:
 // Whether the path fits a Unix socket address whole; longer ones would be cut short.
 bool fits_socket_address(const std::filesystem::path& socket);
 
-// Connects to the Unix socket at `socket` and leaves at once: the connection is the whole
-// message. False when nothing listens there.
-bool knock(const std::filesystem::path& socket);
+// Where the program holding `data_folder` listens for later starts, a path short enough for a
+// socket address however deep the data folder lies: in a folder of this user's alone, named
+// after the data folder's own name, in $XDG_RUNTIME_DIR (or, without it, `<name>-<uid>` in the
+// temporary folder), made with mode 0700 when missing; the socket is named by a hash of the data
+// folder's resolved path, so every start with that folder finds the same one. The error says
+// why there is none (the folder is someone else's, or cannot be made).
+std::expected<std::filesystem::path, std::string> hand_over_socket(const std::filesystem::path& data_folder);
+
+// Connects to the Unix socket at `socket`, sends `message` and leaves at once. False when
+// nothing listens there.
+bool knock(const std::filesystem::path& socket, std::string_view message);
 
 }  // namespace platform

@@ -13,4 +13,8 @@ inline std::atomic<std::uint32_t> WIDGET_SCALE_PERCENT{100};
 // Off until the start-up placement is done, so only later widget moves reach the position file.
 inline std::atomic<bool> WIDGET_POSITION_TRACKING{false};
 
+// On once a later start has asked for the tour: the onboarding switch answers as if this start
+// had been asked.
+inline std::atomic<bool> ONBOARD_HANDED_OVER{false};
+
 }  // namespace shell

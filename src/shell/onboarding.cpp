@@ -1,6 +1,7 @@
 #include "shell/onboarding.hpp"
 
 #include "platform/process.hpp"
+#include "shell/flags.hpp"
 
 #include <algorithm>
 
@@ -14,7 +15,8 @@ bool onboarding_requested(std::span<const std::string> arguments, const std::opt
 }
 
 bool is_onboard_flag() {
-    return onboarding_requested(platform::process_arguments(), platform::environment_variable("BRINDLET_ONBOARD"));
+    return ONBOARD_HANDED_OVER.load() ||
+           onboarding_requested(platform::process_arguments(), platform::environment_variable("BRINDLET_ONBOARD"));
 }
 
 }  // namespace shell

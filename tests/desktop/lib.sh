@@ -65,8 +65,14 @@ takes_pointer() {
   [[ $(printf '0x%x' "$under") != $(xwininfo -root | awk '/Window id:/ {print $4}') ]] || return 1
   ((under == $1)) || xwininfo -tree -id "$under" 2>/dev/null | grep -q "^ *$(printf '0x%x' "$1") "
 }
-# storage_db: the page's storage database in the data folder of $home.
+# The page's localStorage database of the program started last.
 storage_db() { echo "$home/data/com.brindlet.app/webview/localstorage/brindlet_localhost_0.localstorage"; }
+# stored KEY: the page's localStorage value (WebKit keeps it as UTF-16LE text).
+stored() {
+  local hex
+  hex=$(sqlite3 -cmd ".timeout 5000" "$(storage_db)" "SELECT hex(value) FROM ItemTable WHERE key = '$1'") || return 1
+  printf '%b' "$(sed 's/../\\x&/g' <<<"$hex")" | iconv -f UTF-16LE -t UTF-8
+}
 # seed_item KEY TEXT: one localStorage entry in the program's storage, before its first start.
 seed_item() {
   local hex

@@ -111,6 +111,7 @@ public:
         return act(std::string("set_ignore_cursor_events ") + (ignore ? "true" : "false"),
                    [&] { ignore_cursor_events = ignore; });
     }
+    Result<void> reload() override { return act("reload", [] {}); }
 
     Result<bool> is_visible() override { return outcome(rec_.record(label_ + ".is_visible"), visible); }
     Result<bool> is_maximized() override { return outcome(rec_.record(label_ + ".is_maximized"), maximized); }

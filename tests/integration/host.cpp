@@ -13,6 +13,8 @@
 //   integration_host tour            the real page's tour in the dashboard window at 980x720: no
 //                                    step's main column scrolls; the faces the page carries load
 //                                    with no network
+//   integration_host restart         the web process killed long after the pages started: the
+//                                    page is loaded again, and when that load stalls, once more
 //
 // Prints one line per failed check and exits 0 when every check held.
 
@@ -870,6 +872,61 @@ return JSON.stringify({ overflowing, faces });
     framework::gtk::run(std::move(*app));
 }
 
+// The page-start watch of the first load has given up watching by then: it looks every 20 s.
+constexpr unsigned kPastFirstWatchMs = 21000;
+// Long enough for the watch to look again and the page to load, on a busy machine.
+constexpr unsigned kRestartPatienceMs = 90000;
+
+[[noreturn]] void restart_scenario() {
+    static int starts = 0;    // of the widget's page
+    static int held = 0;      // loads of the widget's page held back
+    static bool hold = false;
+    auto builder = base_builder();
+    builder
+        .invoke_handler([](framework::App& app, framework::CommandRequest& request) {
+            if (request.name != "started") return false;
+            request.respond(nullptr);
+            if (request.window_label != "widget") return true;
+            if (++starts == 1) {
+                after(kPastFirstWatchMs, [] {
+                    const auto killed = platform::running_children("WebKitWebProcess");
+                    check(!killed.empty(), "a web process to kill");
+                    hold = true;
+                    for (const int pid : killed) kill(pid, SIGKILL);
+                });
+                after(kPastFirstWatchMs + kRestartPatienceMs, [&app] {
+                    check(false, "the page that stalled after its web process was killed was loaded again");
+                    finish(app);
+                });
+                return true;
+            }
+            check(held == 1, "the load after the kill was held back once, not " + std::to_string(held) + " times");
+            finish(app);
+            return true;
+        })
+        .setup_hook([](framework::App& app) -> framework::Result<void> {
+            watchdog(app);
+            // The stall: the view's first load after the kill is refused, so no page comes.
+            auto* view = WEBKIT_WEB_VIEW(gtk_bin_get_child(GTK_BIN(toplevel("Brindlet"))));
+            g_signal_connect(view, "decide-policy",
+                             G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision,
+                                            WebKitPolicyDecisionType type, gpointer) -> gboolean {
+                                 if (!hold || type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+                                 hold = false;
+                                 ++held;
+                                 webkit_policy_decision_ignore(decision);
+                                 return TRUE;
+                             }),
+                             nullptr);
+            return {};
+        });
+    auto context = shell::build_context_on_startup_thread(framework::probe_assets(), shell::run_context_builder);
+    for (auto& window : context.windows) window.url = "/started.html?win=" + window.label;
+    auto app = framework::gtk::build(std::move(builder), std::move(context));
+    if (!app) std::printf("FAILED: build: %s\n", app.error().display().c_str()), std::exit(1);
+    framework::gtk::run(std::move(*app));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -880,6 +937,7 @@ int main(int argc, char** argv) {
     if (scenario == "load") load_scenario();
     if (scenario == "navigate") navigate_scenario();
     if (scenario == "tour") tour_scenario();
-    std::fprintf(stderr, "usage: integration_host windows | probe <stored> | drag | load | navigate | tour\n");
+    if (scenario == "restart") restart_scenario();
+    std::fprintf(stderr, "usage: integration_host windows | probe <stored> | drag | load | navigate | tour | restart\n");
     return 2;
 }

@@ -23,6 +23,7 @@ protected:
         shell::WIDGET_HAS_PET = true;
         shell::WIDGET_SCALE_PERCENT = 100;
         shell::WIDGET_POSITION_TRACKING = false;
+        shell::ONBOARD_HANDED_OVER = false;
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(test->test_suite_name()) + "-" + test->name();
         std::ranges::replace(name, '/', '_');

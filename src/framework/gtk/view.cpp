@@ -36,10 +36,16 @@ gboolean keep_app_page(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPol
 // bridge's own script has run in it, the view's page is loaded again now and then.
 constexpr guint kPageStartPatienceSeconds = 20;
 
+// Called whenever a new page is to come into the view: the page there now has not started yet.
 void watch_page_start(GtkWin& win) {
-    g_timeout_add_seconds(kPageStartPatienceSeconds, [](gpointer data) -> gboolean {
+    win.page_started = false;
+    if (win.page_watch) return;
+    win.page_watch = g_timeout_add_seconds(kPageStartPatienceSeconds, [](gpointer data) -> gboolean {
         auto& win = *static_cast<GtkWin*>(data);
-        if (win.page_started || !win.view) return G_SOURCE_REMOVE;
+        if (win.page_started || !win.view) {
+            win.page_watch = 0;
+            return G_SOURCE_REMOVE;
+        }
         const std::string uri = std::string(kAppOrigin) + win.definition().url;
         g_warning("the page of %s did not start within %u s; loading it again", uri.c_str(), kPageStartPatienceSeconds);
         webkit_web_view_load_uri(win.view, uri.c_str());
@@ -111,15 +117,17 @@ WebKitWebView* create_view(GtkApp& app, GtkWin& win, WebKitWebView* related) {
     win.view = view;
     // A web process that crashed or ran out of memory takes the page's timer with it: load the page
     // again so the window is not left blank and dead. The page reads its settings and log back.
+    // The new web process may stall as the first one could, so the page-start watch runs again.
     g_signal_connect(view_widget, "web-process-terminated",
-                     G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
+                     G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
                          if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
                          g_warning("the web process of %s ended (%s); loading the page again",
                                    webkit_web_view_get_uri(view),
                                    reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "out of memory");
                          webkit_web_view_reload(view);
+                         watch_page_start(*static_cast<GtkWin*>(data));
                      }),
-                     nullptr);
+                     &win);
     g_signal_connect(view_widget, "decide-policy", G_CALLBACK(keep_app_page), nullptr);
     // A top-level load that fails before any response (an unreachable address) would put WebKit's
     // error page in place of the application's: the page stays instead.

@@ -23,6 +23,21 @@ void deliver(GtkWin& w, WindowEvent& event) {
     for (auto& handler : w.gtk_app().builder_.window_event_handlers) handler(w, event);
 }
 
+gboolean note_press(GtkWidget*, GdkEventButton* e, gpointer data) {
+    if (e->type != GDK_BUTTON_PRESS) return FALSE;
+    auto& w = *static_cast<GtkWin*>(data);
+    int x = 0, y = 0;
+    gtk_window_get_position(GTK_WINDOW(w.widget), &x, &y);
+    w.press = GtkWin::Press{e->button, e->time, int(e->x_root), int(e->y_root), x, y, std::nullopt, false};
+    return FALSE;
+}
+
+gboolean note_release(GtkWidget*, GdkEventButton* e, gpointer data) {
+    auto& press = static_cast<GtkWin*>(data)->press;
+    if (press && e->button == press->button) press->released = std::pair{int(e->x_root), int(e->y_root)};
+    return FALSE;
+}
+
 }  // namespace
 
 App& GtkWin::app() { return app_; }
@@ -105,20 +120,27 @@ Result<void> GtkWin::unmaximize() {
 }
 
 Result<void> GtkWin::start_dragging() {
-    return act_result([](GtkWindow* w) -> Result<void> {
+    return act_result([this](GtkWindow* w) -> Result<void> {
+        if (!press) return fail("start dragging needs a press on the window");
+        // The page may ask twice for one press (the drag mark and its own handler).
+        if (std::exchange(press->answered, true)) return {};
         GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(w));
         GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
         GdkModifierType mask{};
         gdk_device_get_state(pointer, gdk_screen_get_root_window(gtk_widget_get_screen(GTK_WIDGET(w))), nullptr,
                              &mask);
-        int button = 0;
-        if (mask & GDK_BUTTON1_MASK) button = 1;
-        else if (mask & GDK_BUTTON2_MASK) button = 2;
-        else if (mask & GDK_BUTTON3_MASK) button = 3;
-        if (button == 0) return fail("start dragging needs a mouse button held down");
-        int root_x = 0, root_y = 0;
-        gdk_device_get_position(pointer, nullptr, &root_x, &root_y);
-        gtk_window_begin_move_drag(w, button, root_x, root_y, gtk_get_current_event_time());
+        int x = 0, y = 0;
+        gdk_device_get_position(pointer, nullptr, &x, &y);
+        const bool held = press->button <= 5 && (mask & (GDK_BUTTON1_MASK << (press->button - 1)));
+        // The page asks once its script has seen the press, which on a busy machine is after the
+        // pointer moved on, or even after the button was let go: the window first goes where the
+        // drag has taken it since the press.
+        const auto [to_x, to_y] = !held && press->released ? *press->released : std::pair{x, y};
+        if (to_x != press->x || to_y != press->y)
+            gtk_window_move(w, press->window_x + to_x - press->x, press->window_y + to_y - press->y);
+        // Only a button still held hands the rest of the move to the window manager: a move it
+        // started after the release would leave it in move mode.
+        if (held) gtk_window_begin_move_drag(w, int(press->button), x, y, press->time);
         return {};
     });
 }
@@ -142,6 +164,10 @@ Result<void> GtkWin::set_ignore_cursor_events(bool ignore) {
             gdk_window_input_shape_combine_region(window, nullptr, 0, 0);
         }
     });
+}
+
+Result<void> GtkWin::reload() {
+    return act([this](GtkWindow*) { load_page(*this); });
 }
 
 Result<bool> GtkWin::is_visible() {
@@ -228,6 +254,9 @@ std::shared_ptr<GtkWin> create_window(GtkApp& app, const WindowDefinition& def, 
     GtkWidget* view_widget = GTK_WIDGET(create_view(app, *win, related));
     gtk_container_add(GTK_CONTAINER(widget), view_widget);
     gtk_widget_show(view_widget);
+    // Seen here before the page sees them.
+    g_signal_connect(view_widget, "button-press-event", G_CALLBACK(note_press), win.get());
+    g_signal_connect(view_widget, "button-release-event", G_CALLBACK(note_release), win.get());
 
     g_signal_connect(widget, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
                          auto* w = static_cast<GtkWin*>(data);

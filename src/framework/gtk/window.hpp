@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace framework::gtk {
 
@@ -35,7 +36,20 @@ public:
     GtkWidget* widget = nullptr;  // the GtkWindow, null once destroyed
     WebKitWebView* view = nullptr;
     std::optional<PhysicalPosition> last_position;
-    bool page_started = false;  // the bridge's script has run in a page of this view
+    bool page_started = false;  // the bridge's script has run in the view's current page
+    guint page_watch = 0;       // the page-start watch's timer while it runs
+
+    // The last mouse press on the window's page as GTK delivered it (logical screen pixels), so
+    // that a move the page asks for afterwards starts from it.
+    struct Press {
+        guint button = 0;
+        guint32 time = 0;
+        int x = 0, y = 0;                             // the pointer
+        int window_x = 0, window_y = 0;               // the window
+        std::optional<std::pair<int, int>> released;  // where the button was let go
+        bool answered = false;                        // a move was asked for
+    };
+    std::optional<Press> press;
 
     Result<void> show() override;
     Result<void> hide() override;
@@ -48,6 +62,7 @@ public:
     Result<void> start_dragging() override;
     Result<void> set_position(PhysicalPosition p) override;
     Result<void> set_ignore_cursor_events(bool ignore) override;
+    Result<void> reload() override;
 
     // Other threads read these from the snapshot, so a thread polling them (the click-through
     // tracker, every 30 ms) never waits on the main loop; the main thread asks GTK itself.
