@@ -34,7 +34,7 @@ import sys
 import tempfile
 import time
 
-from bench import X_DISPLAY, Brindlet, mapped_windows, rollup, root_geometry, settle, wait_started
+from bench import TICK, X_DISPLAY, Brindlet, cpu_ticks, mapped_windows, rollup, root_geometry, settle, wait_started
 
 HOURS = float(os.environ.get("SOAK_HOURS", "8"))
 SAMPLE_SECONDS = float(os.environ.get("SOAK_SAMPLE_SECONDS", "30"))
@@ -91,15 +91,17 @@ def role(pid):
 
 
 def sample(pids):
-    """Anonymous memory and PSS in MiB, for the tree ("tree") and for each process by its role."""
-    out = {"tree": {"anon": 0.0, "pss": 0.0}}
+    """Anonymous memory and PSS in MiB and the CPU time used so far in clock ticks, for the tree
+    ("tree") and for each process by its role."""
+    out = {"tree": {"anon": 0.0, "pss": 0.0, "cpu": 0}}
+    ticks = cpu_ticks(pids)
     for p in pids:
         part, r = role(p), rollup(p)
-        if part is None or not r:
+        if part is None or not r or p not in ticks:
             continue
-        figures = {"anon": r.get("Anonymous", 0) / 1024, "pss": r.get("Pss", 0) / 1024}
+        figures = {"anon": r.get("Anonymous", 0) / 1024, "pss": r.get("Pss", 0) / 1024, "cpu": ticks[p]}
         for key in ("tree", part):
-            into = out.setdefault(key, {"anon": 0.0, "pss": 0.0})
+            into = out.setdefault(key, {"anon": 0.0, "pss": 0.0, "cpu": 0})
             for k, v in figures.items():
                 into[k] += v
     return out
@@ -147,7 +149,7 @@ def report(samples, warmup, window, end_at):
     growth."""
     print(f"anonymous memory (MiB): first and last (medians of {warmup / 60:.1f}-{(warmup + window) / 60:.1f} min "
           f"and of the last {window / 60:.1f} min), the lows of each {LOW_MINUTES:g} min after the warm-up "
-          f"(first, last, their trend), PSS beside")
+          f"(first, last, their trend); PSS beside, and CPU (% of a core) after the warm-up")
     out = {}
     for key in ["tree"] + sorted({k for _, m in samples for k in m} - {"tree"}):
         anon = series(samples, key)
@@ -159,11 +161,14 @@ def report(samples, warmup, window, end_at):
         growth = line(PROJECTED_HOURS * 3600) / line(warmup) - 1
         pss = series(samples, key, "pss")
         p_first, p_last = median_between(pss, warmup, warmup + window), median_between(pss, end_at - window, end_at)
+        (t0, c0), (t1, c1) = next((t, c) for t, c in series(samples, key, "cpu") if t >= warmup), \
+            series(samples, key, "cpu")[-1]
+        cpu = 100 * (c1 - c0) / TICK / (t1 - t0)
         falls = drops(anon)
         every = f", every {(falls[-1] - falls[0]) / (len(falls) - 1) / 60:.1f} min" if len(falls) > 1 else ""
         print(f"  {key:8} {first:7.1f} -> {last:7.1f} ({last - first:+6.1f})   lows {low[0][1]:7.1f} -> "
               f"{low[-1][1]:7.1f}, {per_hour:+6.2f} MiB/h, {PROJECTED_HOURS} h {growth * 100:+5.1f} %   "
-              f"{len(falls)} drops{every}   PSS {p_first:7.1f} -> {p_last:7.1f}")
+              f"{len(falls)} drops{every}   PSS {p_first:7.1f} -> {p_last:7.1f}   CPU {cpu:5.2f} %")
         out[key] = per_hour, growth
     return out
 
