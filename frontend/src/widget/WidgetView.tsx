@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type CSSProperties, type MouseEvent, type ReactNode } from 'react';
 import { Minus, Pause, Play, RotateCcw, Settings, SkipForward } from 'lucide-react';
-import { usePomodoro } from '../engine/context';
-import type { AudioSource, PomodoroSettings } from '../engine/types';
+import { usePomodoro, useTimeLeft } from '../engine/context';
+import type { AudioSource, PomodoroSettings, TimerMode } from '../engine/types';
 import { invoke } from '../native';
 import { StudyPet } from '../pets/StudyPet';
 import { audioMode, useMediaController } from '../media/useMediaController';
@@ -49,6 +49,26 @@ function timeTextStyle(s: PomodoroSettings): CSSProperties {
   };
 }
 
+/**
+ * The progress overlay. It and the countdown digits read the seconds left themselves, so that a
+ * second's tick renders these two alone and leaves no garbage of the whole card behind.
+ */
+function ProgressOverlay({ mode, settings }: { mode: TimerMode; settings: PomodoroSettings }) {
+  const overlay = useOverlayStep(Math.round((progressPercent(mode, useTimeLeft(), settings) / 100) * CARD_WIDTH_PX));
+  // In whole pixels, as the engine draws the box anyway: in a long phase the width only changes
+  // every few seconds, and nothing is repainted in between.
+  return (
+    <div
+      className="pointer-events-none absolute left-0 top-0 z-10 h-full bg-[#00CFE6] opacity-[0.43] mix-blend-hard-light"
+      style={{ width: `${overlay.width}px`, transition: overlay.glide ? 'width 1s linear' : 'none' }}
+    />
+  );
+}
+
+function Countdown() {
+  return <>{formatTimeLeft(useTimeLeft())}</>;
+}
+
 /** One click on a control: it stays at the control and never reaches the card. */
 const only = (action: () => void) => (event: MouseEvent) => {
   event.stopPropagation();
@@ -83,8 +103,7 @@ function BlurPanel({ side, shown }: { side: 'left' | 'right'; shown: boolean }) 
 
 /** The widget window's face: the timer card with its pet, controls, background video and music. */
 export function WidgetView() {
-  const { settings, updateSettings, mode, timeLeft, isRunning, currentRound, toggleTimer, skipSession, resetTimer } =
-    usePomodoro();
+  const { settings, updateSettings, mode, isRunning, currentRound, toggleTimer, skipSession, resetTimer } = usePomodoro();
   const media = useMediaController({ settings, isRunning, updateSettings });
   const [hovered, setHovered] = useState(false);
   const [cornerScaling, setCornerScaling] = useState(false);
@@ -136,7 +155,6 @@ export function WidgetView() {
     media.rewindVideoToStart();
   };
 
-  const overlay = useOverlayStep(Math.round((progressPercent(mode, timeLeft, settings) / 100) * CARD_WIDTH_PX));
   const playTitle = isRunning ? 'Pause (Ctrl+Space)' : 'Start (Ctrl+Space)';
   const { videoFrame, musicFrame } = media;
 
@@ -197,12 +215,7 @@ export function WidgetView() {
           />
         )}
 
-        {/* In whole pixels, as the engine draws the box anyway: in a long phase the width only
-            changes every few seconds, and nothing is repainted in between. */}
-        <div
-          className="pointer-events-none absolute left-0 top-0 z-10 h-full bg-[#00CFE6] opacity-[0.43] mix-blend-hard-light"
-          style={{ width: `${overlay.width}px`, transition: overlay.glide ? 'width 1s linear' : 'none' }}
-        />
+        <ProgressOverlay mode={mode} settings={settings} />
 
         <BlurPanel side="left" shown={hovered} />
         <BlurPanel side="right" shown={hovered} />
@@ -241,7 +254,7 @@ export function WidgetView() {
             onClick={only(toggleTimer)}
           >
             <span className="select-none leading-none" style={timeTextStyle(settings)}>
-              {formatTimeLeft(timeLeft)}
+              <Countdown />
             </span>
             <span className="mt-1 select-none text-[11px] font-semibold tracking-wide text-white/95 opacity-90 [text-shadow:0_2px_6px_rgba(0,0,0,0.8)]">
               {phaseSubtitle(mode, currentRound, settings.roundsBeforeLongBreak)}
