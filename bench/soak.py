@@ -59,9 +59,16 @@ def digits(v):
 
 
 def counting(v):
-    first = digits(v)
-    time.sleep(1.2)
-    return digits(v) != first
+    """Whether the digits change from one read to the next, 1.2 s apart, within 6 s: a page slowed
+    by a loaded machine may show a click's start a few seconds late, and a second click then would
+    stop it again."""
+    end = time.monotonic() + 6
+    while time.monotonic() < end:
+        first = digits(v)
+        time.sleep(1.2)
+        if digits(v) != first:
+            return True
+    return False
 
 
 def start_counting(v):
@@ -73,7 +80,6 @@ def start_counting(v):
         time.sleep(1)  # the hover's panels fade out once the pointer has left
         if counting(v):
             return at
-        time.sleep(2)
     raise RuntimeError("the countdown did not start")
 
 
