@@ -21,14 +21,16 @@ const CARD_WIDTH_PX = 320;
 const ignore = () => {};
 
 /**
- * The overlay's width in whole pixels, and whether to glide to it. A one-pixel step drawn at once
- * looks the same as one glided over a second, and a glide keeps the compositor drawing at 60 Hz
- * for that second; steps the eye can follow (a reset, a skip, a phase change) still glide. A glide
+ * The overlay's width in whole pixels, and the screen pixels its glide to it crosses. The glide
+ * goes from pixel to pixel (`steps`), and the engine draws a frame only when a step is due: a
+ * smooth glide draws at 60 Hz for its second, most frames showing nothing new, and in a short phase
+ * every second's step is a glide. A one-pixel step is drawn at once, which looks the same. A glide
  * stays set until the width changes again, so a redraw for anything else does not cut it short.
  */
-function useOverlayStep(width: number): { width: number; glide: boolean } {
-  const step = useRef({ width, glide: false });
-  if (step.current.width !== width) step.current = { width, glide: Math.abs(width - step.current.width) > 1 };
+function useOverlayStep(width: number, screenScale: number): { width: number; pixels: number } {
+  const step = useRef({ width, pixels: 0 });
+  if (step.current.width !== width)
+    step.current = { width, pixels: Math.round(Math.abs(width - step.current.width) * screenScale) };
   return step.current;
 }
 
@@ -54,13 +56,17 @@ function timeTextStyle(s: PomodoroSettings): CSSProperties {
  * second's tick renders these two alone and leaves no garbage of the whole card behind.
  */
 function ProgressOverlay({ mode, settings }: { mode: TimerMode; settings: PomodoroSettings }) {
-  const overlay = useOverlayStep(Math.round((progressPercent(mode, useTimeLeft(), settings) / 100) * CARD_WIDTH_PX));
+  const width = Math.round((progressPercent(mode, useTimeLeft(), settings) / 100) * CARD_WIDTH_PX);
+  const overlay = useOverlayStep(width, (settings.widgetScale ?? 1) * window.devicePixelRatio);
   // In whole pixels, as the engine draws the box anyway: in a long phase the width only changes
   // every few seconds, and nothing is repainted in between.
   return (
     <div
       className="pointer-events-none absolute left-0 top-0 z-10 h-full bg-[#00CFE6] opacity-[0.43] mix-blend-hard-light"
-      style={{ width: `${overlay.width}px`, transition: overlay.glide ? 'width 1s linear' : 'none' }}
+      style={{
+        width: `${overlay.width}px`,
+        transition: overlay.pixels > 1 ? `width 1s steps(${overlay.pixels})` : 'none',
+      }}
     />
   );
 }
