@@ -18,6 +18,12 @@ void set_rendering_environment() {
         // Layers are painted by Skia on the CPU and only composited with GL: no GL buffers for
         // painting, and less work per frame.
         {"WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1"},
+        // Not for drawing: JavaScriptCore collects without its young generation. With it, each
+        // minor collection of the page's steady garbage leaves a little behind that only a full
+        // collection frees, and the first full one comes after hours: the web process grew by
+        // about 20 MiB an hour. An internal JavaScriptCore option, not a documented setting: a
+        // WebKit without it brings the growth back, and `make soak` fails on it.
+        {"JSC_useGenerationalGC", "0"},
     };
     for (const auto& v : variables) ::setenv(v.name, v.value, 0);
 }
