@@ -96,6 +96,19 @@ def role(pid):
     return ROLES.get(name, name)
 
 
+def engine_options(pids):
+    """The JavaScriptCore options (JSC_ variables) in the web process's environment: the soak's
+    figures hold for these."""
+    for p in pids:
+        if role(p) == "web":
+            try:
+                with open(f"/proc/{p}/environ", "rb") as f:
+                    return sorted(e.decode() for e in f.read().split(b"\0") if e.startswith(b"JSC_"))
+            except OSError:
+                pass
+    return []
+
+
 def sample(pids):
     """Anonymous memory and PSS in MiB and the CPU time used so far in clock ticks, for the tree
     ("tree") and for each process by its role."""
@@ -207,6 +220,7 @@ def main():
         v.start(SETTINGS)
         wait_started(v)
         t0, t0_epoch = start_counting(v)
+        print(f"  the web process's script engine options: {' '.join(engine_options(v.pids())) or 'none'}", flush=True)
         reported = 0
         while (elapsed := time.monotonic() - t0) < end_at:
             if v.proc.poll() is not None:
