@@ -86,11 +86,11 @@ describe('progress overlay steps', () => {
     ['one-pixel steps of a running phase', [{ timeLeft: 1492 }, { timeLeft: 1487 }], ['2px none', '3px none']],
     ['a redraw within a pixel', [{ timeLeft: 1494 }], ['1px none']],
     ['a reset, then a redraw for something else', [{ timeLeft: 750 }, { timeLeft: 1500 }, { isRunning: true }],
-      ['160px width 1s steps(159)', '0px width 1s steps(160)', '0px width 1s steps(160)']],
+      ['160px width 1s steps(159, jump-start)', '0px width 1s steps(160, jump-start)', '0px width 1s steps(160, jump-start)']],
     ['a skip to a break, then its first step', [{ mode: 'shortBreak', timeLeft: 300 }, { timeLeft: 299 }],
       ['0px none', '1px none']],
     ['a phase change that jumps the bar', [{ mode: 'shortBreak', timeLeft: 150 }, { timeLeft: 149 }],
-      ['160px width 1s steps(159)', '161px none']],
+      ['160px width 1s steps(159, jump-start)', '161px none']],
   ])('%s', (_, steps, looks) => {
     const widget = renderWidget({ focusDuration: 25, shortBreakDuration: 5 }, { mode: 'focus', timeLeft: 1495 });
     expect(`${overlay().style.width} ${overlay().style.transition}`).toBe('1px none');
@@ -104,9 +104,9 @@ describe('progress overlay steps', () => {
 describe('progress overlay in a one-minute phase', () => {
   // Every second moves the bar 5 px: it glides there in a step per pixel of the screen.
   it.each([
-    [1, '5px width 1s steps(5)'],
-    [2, '5px width 1s steps(10)'],
-    [1.5, '5px width 1s steps(8)'],
+    [1, '5px width 1s steps(5, jump-start)'],
+    [2, '5px width 1s steps(10, jump-start)'],
+    [1.5, '5px width 1s steps(8, jump-start)'],
   ])('at widget scale %s: %s', (widgetScale, look) => {
     const widget = renderWidget({ focusDuration: 1, widgetScale }, { mode: 'focus', timeLeft: 60 });
     widget.setState({ timeLeft: 59 });

@@ -24,8 +24,10 @@ const ignore = () => {};
  * The overlay's width in whole pixels, and the screen pixels its glide to it crosses. The glide
  * goes from pixel to pixel (`steps`), and the engine draws a frame only when a step is due: a
  * smooth glide draws at 60 Hz for its second, most frames showing nothing new, and in a short phase
- * every second's step is a glide. A one-pixel step is drawn at once, which looks the same. A glide
- * stays set until the width changes again, so a redraw for anything else does not cut it short.
+ * every second's step is a glide. Each step is drawn at the start of its share of the second, so
+ * the last one is in place before the next second's glide starts from it. A one-pixel step is drawn
+ * at once, which looks the same. A glide stays set until the width changes again, so a redraw for
+ * anything else does not cut it short.
  */
 function useOverlayStep(width: number, screenScale: number): { width: number; pixels: number } {
   const step = useRef({ width, pixels: 0 });
@@ -65,7 +67,7 @@ function ProgressOverlay({ mode, settings }: { mode: TimerMode; settings: Pomodo
       className="pointer-events-none absolute left-0 top-0 z-10 h-full bg-[#00CFE6] opacity-[0.43] mix-blend-hard-light"
       style={{
         width: `${overlay.width}px`,
-        transition: overlay.pixels > 1 ? `width 1s steps(${overlay.pixels})` : 'none',
+        transition: overlay.pixels > 1 ? `width 1s steps(${overlay.pixels}, jump-start)` : 'none',
       }}
     />
   );
