@@ -8,9 +8,9 @@ the pet walking. Every SOAK_SAMPLE_SECONDS (30) the driver reads each process's 
 (its heaps: a figure no other program on the machine moves, unlike PSS) and PSS. The web
 process's anonymous memory is a sawtooth: it climbs while the page allocates and drops when
 JavaScriptCore collects, every few minutes. What stays after a collection is what grows over
-hours, so the soak judges the lows: the lowest sample of each SOAK_LOW_MINUTES (10, longer than
-a collection cycle) after the warm-up (SOAK_WARMUP_MINUTES, 15, at most a quarter of the run),
-with a least-squares line through them. The run ends SOAK_HOURS (8, fractional allowed) later,
+hours, so the soak judges the lows after the warm-up (SOAK_WARMUP_MINUTES, 15, at most a quarter
+of the run): the lowest sample just after each drop, or with fewer than three drops the lowest of
+each SOAK_LOW_MINUTES (10), with a least-squares line through them. The run ends SOAK_HOURS (8, fractional allowed) later,
 in the middle of a break, and then checks
 
   - the web process: its anonymous lows rise less than 2 MiB an hour;
@@ -46,6 +46,7 @@ WEB_LOWS_LIMIT = 2.0  # MiB an hour
 PROJECTED_HOURS = 8  # a working day
 GROWTH_LIMIT = 0.10
 DROP_MIB = 5  # a fall this large from one sample to the next is a collection
+AFTER_DROP_SECONDS = 150  # a collection's low comes within this of its drop
 PHASE = 60  # every phase lasts a minute
 CYCLE = 2 * PHASE
 SETTINGS = {"focusDuration": 1, "shortBreakDuration": 1, "longBreakDuration": 1,
@@ -135,15 +136,20 @@ def median_between(points, start, end):
 
 
 def lows(points, start):
-    """The lowest point of each LOW_MINUTES from `start` on (a span cut short at the end counts if
-    it holds half a span)."""
+    """The lows from `start` on, and what they are: the lowest sample within AFTER_DROP_SECONDS of
+    each drop (a collection) when there are at least three; else, with no collection to go by, the
+    lowest sample of each LOW_MINUTES (a span cut short at the end counts if it holds half a span)."""
+    falls = [t for t in drops(points) if t >= start]
+    if len(falls) >= 3:
+        return [min((p for p in points if t <= p[0] <= t + AFTER_DROP_SECONDS), key=lambda p: p[1])
+                for t in falls], "after each drop"
     out, span = [], LOW_MINUTES * 60
     while start + span / 2 <= points[-1][0]:
         inside = [p for p in points if start <= p[0] < start + span]
         if inside:
             out.append(min(inside, key=lambda p: p[1]))
         start += span
-    return out
+    return out, f"of each {LOW_MINUTES:g} min"
 
 
 def trend(points):
@@ -167,15 +173,15 @@ def report(samples, warmup, window, end_at):
     """Prints each part's figures; gives the web process's trend of its lows and the tree's projected
     growth."""
     print(f"anonymous memory (MiB): first and last (medians of {warmup / 60:.1f}-{(warmup + window) / 60:.1f} min "
-          f"and of the last {window / 60:.1f} min), the lows of each {LOW_MINUTES:g} min after the warm-up "
-          f"(first, last, their trend); PSS beside, and CPU (% of a core) after the warm-up")
+          f"and of the last {window / 60:.1f} min), the lows after the warm-up (first, last, their trend); PSS "
+          f"beside, and CPU (% of a core) after the warm-up")
     out = {}
     for key in ["tree"] + sorted({k for _, m in samples for k in m} - {"tree"}):
         anon = series(samples, key)
-        if len(lows(anon, warmup)) < 2:
+        low, which = lows(anon, warmup)
+        if len(low) < 2:
             continue
         first, last = median_between(anon, warmup, warmup + window), median_between(anon, end_at - window, end_at)
-        low = lows(anon, warmup)
         per_hour, line = trend(low)
         growth = line(PROJECTED_HOURS * 3600) / line(warmup) - 1
         pss = series(samples, key, "pss")
@@ -185,7 +191,7 @@ def report(samples, warmup, window, end_at):
         cpu = 100 * (c1 - c0) / TICK / (t1 - t0)
         falls = drops(anon)
         every = f", every {(falls[-1] - falls[0]) / (len(falls) - 1) / 60:.1f} min" if len(falls) > 1 else ""
-        print(f"  {key:8} {first:7.1f} -> {last:7.1f} ({last - first:+6.1f})   lows {low[0][1]:7.1f} -> "
+        print(f"  {key:8} {first:7.1f} -> {last:7.1f} ({last - first:+6.1f})   lows {which} {low[0][1]:7.1f} -> "
               f"{low[-1][1]:7.1f}, {per_hour:+6.2f} MiB/h, {PROJECTED_HOURS} h {growth * 100:+5.1f} %   "
               f"{len(falls)} drops{every}   PSS {p_first:7.1f} -> {p_last:7.1f}   CPU {cpu:5.2f} %")
         out[key] = per_hour, growth
@@ -209,7 +215,7 @@ def main():
     warmup = min(WARMUP_MINUTES * 60, end_at / 4)
     window = min(600.0, end_at / 4)  # the span each of the two medians covers
     print(f"soak: {end_at / 3600:.2f} h, {phases} focus phases of one minute, a sample every {SAMPLE_SECONDS:g} s, "
-          f"lows of each {LOW_MINUTES:g} min after a warm-up of {warmup / 60:.1f} min", flush=True)
+          f"lows after a warm-up of {warmup / 60:.1f} min", flush=True)
 
     log = open(LOG, "w") if LOG else None
     work = tempfile.mkdtemp(prefix="soak-")
