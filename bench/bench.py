@@ -502,18 +502,26 @@ def one_launch(cls, xpid):
         return out
 
 
+@contextlib.contextmanager
+def started_with(cls, settings):
+    """A variant launched with `settings`, its pages showing them (the scripted ones are seeded and
+    reloaded), never started."""
+    with launched(cls) as v:
+        v.start(settings)
+        wait_started(v)
+        v.started()
+        if isinstance(v, ScriptedPages):
+            v.seed_and_reload(settings)
+        time.sleep(3)
+        yield v
+
+
 NO_PET = {"petType": "none"}
 
 
 def no_pet_launch(cls, xpid):
     """CPU stopped with the widget visible and no pet: a launch of its own, never started."""
-    with launched(cls) as v:
-        v.start(NO_PET)
-        wait_started(v)
-        v.started()
-        if isinstance(v, ScriptedPages):
-            v.seed_and_reload(NO_PET)
-        time.sleep(3)
+    with started_with(cls, NO_PET) as v:
         out = {}
         out["cpu_visible_no_pet"], out["x_visible_no_pet"] = cpu_percent(v, CPU_SECONDS, xpid)
         return out
@@ -524,13 +532,7 @@ SHORT_PHASE = {"focusDuration": 3}
 
 def short_phase_launch(cls, xpid):
     """CPU counting a 3-minute focus phase with the pet shown: a launch of its own."""
-    with launched(cls) as v:
-        v.start(SHORT_PHASE)
-        wait_started(v)
-        v.started()
-        if isinstance(v, ScriptedPages):
-            v.seed_and_reload(SHORT_PHASE)
-            time.sleep(3)
+    with started_with(cls, SHORT_PHASE) as v:
         v.play()
         time.sleep(2)
         out = {}
