@@ -9,7 +9,8 @@ One launch per variant and round gives, in order: start-up (exec until every pag
 load event and the first window is mapped), PSS, USS and RSS of the process tree 10 s after the
 exec, CPU while a focus phase counts with the pet shown, CPU stopped with the widget and its pet
 visible, and CPU stopped with every window hidden. A second launch gives CPU stopped with the
-widget visible and no pet. Each CPU figure is taken over BENCH_CPU_SECONDS (30 s). The
+widget visible and no pet, and a third CPU counting a 3-minute focus phase with the pet shown
+(where every second moves the progress overlay by more than a pixel). Each CPU figure is taken over BENCH_CPU_SECONDS (30 s). The
 countdown-accuracy test then runs the program alone for a 2-minute focus phase.
 """
 import contextlib
@@ -424,8 +425,13 @@ class GnomePomodoro(Variant):
     name, windows = "gnome-pomodoro", 1
 
     def start(self, settings):
-        self.launch(["gnome-pomodoro"], {"XDG_DATA_HOME": os.path.join(self.work, "data"),
-                                         "XDG_CONFIG_HOME": os.path.join(self.work, "config")})
+        # Its settings from a key file of its own, with the phase length asked for.
+        config = os.path.join(self.work, "config")
+        os.makedirs(os.path.join(config, "glib-2.0", "settings"), exist_ok=True)
+        with open(os.path.join(config, "glib-2.0", "settings", "keyfile"), "w") as f:
+            f.write(f"[org/gnome/pomodoro/preferences]\npomodoro-duration={60.0 * {**SETTINGS, **settings}['focusDuration']}\n")
+        self.launch(["gnome-pomodoro"], {"XDG_DATA_HOME": os.path.join(self.work, "data"), "XDG_CONFIG_HOME": config,
+                                         "GSETTINGS_BACKEND": "keyfile"})
 
     def play(self):
         subprocess.run(["gnome-pomodoro", "--start"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
@@ -496,20 +502,41 @@ def one_launch(cls, xpid):
         return out
 
 
+@contextlib.contextmanager
+def started_with(cls, settings):
+    """A variant launched with `settings`, its pages showing them (the scripted ones are seeded and
+    reloaded), never started."""
+    with launched(cls) as v:
+        v.start(settings)
+        wait_started(v)
+        v.started()
+        if isinstance(v, ScriptedPages):
+            v.seed_and_reload(settings)
+        time.sleep(3)
+        yield v
+
+
 NO_PET = {"petType": "none"}
 
 
 def no_pet_launch(cls, xpid):
     """CPU stopped with the widget visible and no pet: a launch of its own, never started."""
-    with launched(cls) as v:
-        v.start(NO_PET)
-        wait_started(v)
-        v.started()
-        if isinstance(v, ScriptedPages):
-            v.seed_and_reload(NO_PET)
-        time.sleep(3)
+    with started_with(cls, NO_PET) as v:
         out = {}
         out["cpu_visible_no_pet"], out["x_visible_no_pet"] = cpu_percent(v, CPU_SECONDS, xpid)
+        return out
+
+
+SHORT_PHASE = {"focusDuration": 3}
+
+
+def short_phase_launch(cls, xpid):
+    """CPU counting a 3-minute focus phase with the pet shown: a launch of its own."""
+    with started_with(cls, SHORT_PHASE) as v:
+        v.play()
+        time.sleep(2)
+        out = {}
+        out["cpu_counting_short"], out["x_counting_short"] = cpu_percent(v, CPU_SECONDS, xpid)
         return out
 
 
@@ -555,20 +582,23 @@ def face_sizes():
 # ---- report ---------------------------------------------------------------------------------
 
 def below(limit):
-    return f"< {limit:g}", lambda mine, refs: mine < limit
+    return f"< {limit:g}", lambda mine, refs, own: mine < limit
 
 
 # Each figure's target: its text in the table and its check on the medians (the program's figure,
-# and the references' figures by name).
+# the references' figures by name, and all the program's figures by key).
 METRICS = [
     ("startup_ms", "start-up (ms)",
-     ("< both web views", lambda mine, refs: mine < min(refs["python3-webview"], refs["chromium --app"]))),
+     ("< both web views", lambda mine, refs, own: mine < min(refs["python3-webview"], refs["chromium --app"]))),
     ("pss_mib", "PSS 10 s after start (MiB)", below(240)),
     ("uss_mib", "  USS (MiB)", None),
     ("rss_mib", "  RSS (MiB)", None),
     ("cpu_counting", "CPU counting, pet shown (% of a core)",
-     ("≤ ⅓ of chromium --app", lambda mine, refs: mine <= refs["chromium --app"] / 3)),
+     ("≤ ⅓ of chromium --app", lambda mine, refs, own: mine <= refs["chromium --app"] / 3)),
     ("x_counting", "  X server meanwhile (%)", None),
+    ("cpu_counting_short", "CPU counting a 3-minute phase, pet shown (%)",
+     ("≤ 1.5 × a 25-minute one", lambda mine, refs, own: mine <= 1.5 * own["cpu_counting"])),
+    ("x_counting_short", "  X server meanwhile (%)", None),
     ("cpu_visible", "CPU stopped, widget and pet visible (%)", below(5)),
     ("x_visible", "  X server meanwhile (%)", None),
     ("cpu_visible_no_pet", "CPU stopped, widget visible, no pet (%)", below(1)),
@@ -585,7 +615,7 @@ def main():
     for round_ in range(RUNS + 1):
         for cls in variants:
             figures = {}
-            for launch in (one_launch, no_pet_launch):
+            for launch in (one_launch, no_pet_launch, short_phase_launch):
                 try:
                     figures.update(launch(cls, xpid))
                 except RuntimeError as e:  # a variant that hangs at start once gets one more try
@@ -617,7 +647,7 @@ def main():
         cells = [f"{medians[r][key]:.2f} (×{mine / medians[r][key]:.2f})" if medians[r][key] else
                  f"{medians[r][key]:.2f}" for r in refs]
         text, met = ("", "") if target is None else (
-            target[0], "yes" if target[1](mine, {r: medians[r][key] for r in refs}) else "**no**")
+            target[0], "yes" if target[1](mine, {r: medians[r][key] for r in refs}, medians["brindlet"]) else "**no**")
         lines.append(f"| {label} | {mine:.2f} | " + " | ".join(cells) + f" | {text} | {met} |")
     lines += ["", "PSS shares each library page among the processes that map it, so the tree's PSS reads lower "
                   "whenever other WebKit processes run on the machine; USS (the tree's private pages) does not "

@@ -4,21 +4,29 @@ Runs inside tests/desktop/xsession. The program starts past its tour with focus,
 breaks of one minute each and both auto-starts on, so that from the first click on the countdown
 it runs a fixed two-minute cycle: every focus phase credits one minute as it ends, and the long
 break after each fourth round lasts as long as a short one. It counts with the widget shown and
-the pet walking. Every SOAK_SAMPLE_SECONDS (30) the driver reads the PSS of the whole process tree
-(the program and its web and network processes) and of each process with its anonymous part, so
-that a growth can be put down to one process, and heap told apart from library pages read in
-again after the page cache was dropped. The run ends SOAK_HOURS (8) later, in the middle of a
-break, and then checks
+the pet walking. Every SOAK_SAMPLE_SECONDS (30) the driver reads each process's anonymous memory
+(its heaps: a figure no other program on the machine moves, unlike PSS) and PSS. The web
+process's anonymous memory is a sawtooth: it climbs while the page allocates and drops when
+JavaScriptCore collects, every few minutes. What stays after a collection is what grows over
+hours, so the soak judges the lows after the warm-up (SOAK_WARMUP_MINUTES, 15, at most a quarter
+of the run): the lowest sample just after each drop, or with fewer than three drops the lowest of
+each SOAK_LOW_MINUTES (10), with a least-squares line through them. The run ends SOAK_HOURS (8, fractional allowed) later,
+in the middle of a break, and then checks
 
-  - memory: the median of the last samples grew less than 10 % over the median of the samples
-    just after the warm-up (SOAK_WARMUP_MINUTES, 15, at most a quarter of the run);
+  - the web process: its anonymous lows rise less than 2 MiB an hour;
+  - the tree (the program and its web and network processes): its anonymous lows, projected
+    along their line to 8 hours of counting, grow less than 10 % over their value at the end of
+    the warm-up;
   - credited minutes: the stored session log holds one minute per focus phase that has ended,
     the count the elapsed time and the cycle give. A countdown that runs slow or fast by half a
     minute over the run, or a lost or doubled credit, changes that count.
 
-It prints the figures, each process's baseline and end beside the tree's, and a verdict, and exits
-non-zero when a check fails.
+It prints, for the tree and each process, the first and last values (medians after the warm-up
+and at the end), the first and last lows, their trend and its projection, the drops it saw, and
+a verdict, and exits non-zero when a check fails. With SOAK_LOG set it writes every sample there as
+a line of JSON.
 """
+import json
 import os
 import shutil
 import statistics
@@ -26,13 +34,19 @@ import sys
 import tempfile
 import time
 
-from bench import X_DISPLAY, Brindlet, mapped_windows, rollup, root_geometry, settle, wait_started
+from bench import TICK, X_DISPLAY, Brindlet, cpu_ticks, mapped_windows, rollup, root_geometry, settle, wait_started
 
 HOURS = float(os.environ.get("SOAK_HOURS", "8"))
 SAMPLE_SECONDS = float(os.environ.get("SOAK_SAMPLE_SECONDS", "30"))
 WARMUP_MINUTES = float(os.environ.get("SOAK_WARMUP_MINUTES", "15"))
-REPORT_SECONDS = 300  # a progress line this often
+LOG = os.environ.get("SOAK_LOG")  # every sample as a line of JSON, for a closer look at the sawtooth
+LOW_MINUTES = float(os.environ.get("SOAK_LOW_MINUTES", "10"))
+REPORT_SECONDS = 300  # a progress line this often, with the span's lowest and highest samples
+WEB_LOWS_LIMIT = 2.0  # MiB an hour
+PROJECTED_HOURS = 8  # a working day
 GROWTH_LIMIT = 0.10
+DROP_MIB = 5  # a fall this large from one sample to the next is a collection
+AFTER_DROP_SECONDS = 150  # a collection's low comes within this of its drop
 PHASE = 60  # every phase lasts a minute
 CYCLE = 2 * PHASE
 SETTINGS = {"focusDuration": 1, "shortBreakDuration": 1, "longBreakDuration": 1,
@@ -46,9 +60,16 @@ def digits(v):
 
 
 def counting(v):
-    first = digits(v)
-    time.sleep(1.2)
-    return digits(v) != first
+    """Whether the digits change from one read to the next, 1.2 s apart, within 6 s: a page slowed
+    by a loaded machine may show a click's start a few seconds late, and a second click then would
+    stop it again."""
+    end = time.monotonic() + 6
+    while time.monotonic() < end:
+        first = digits(v)
+        time.sleep(1.2)
+        if digits(v) != first:
+            return True
+    return False
 
 
 def start_counting(v):
@@ -60,7 +81,6 @@ def start_counting(v):
         time.sleep(1)  # the hover's panels fade out once the pointer has left
         if counting(v):
             return at
-        time.sleep(2)
     raise RuntimeError("the countdown did not start")
 
 
@@ -77,37 +97,114 @@ def role(pid):
     return ROLES.get(name, name)
 
 
+def engine_options(pids):
+    """The JavaScriptCore options (JSC_ variables) in the web process's environment: the soak's
+    figures hold for these."""
+    for p in pids:
+        if role(p) == "web":
+            try:
+                with open(f"/proc/{p}/environ", "rb") as f:
+                    return sorted(e.decode() for e in f.read().split(b"\0") if e.startswith(b"JSC_"))
+            except OSError:
+                pass
+    return []
+
+
 def sample(pids):
-    """PSS and its anonymous part in MiB, for the tree ("tree") and for each process by its role."""
-    out = {"tree": {"pss": 0.0, "anon": 0.0}}
+    """Anonymous memory and PSS in MiB and the CPU time used so far in clock ticks, for the tree
+    ("tree") and for each process by its role."""
+    out = {"tree": {"anon": 0.0, "pss": 0.0, "cpu": 0}}
+    ticks = cpu_ticks(pids)
     for p in pids:
         part, r = role(p), rollup(p)
-        if part is None or not r:
+        if part is None or not r or p not in ticks:
             continue
-        figures = {"pss": r.get("Pss", 0) / 1024, "anon": r.get("Pss_Anon", 0) / 1024}
+        figures = {"anon": r.get("Anonymous", 0) / 1024, "pss": r.get("Pss", 0) / 1024, "cpu": ticks[p]}
         for key in ("tree", part):
-            into = out.setdefault(key, {"pss": 0.0, "anon": 0.0})
+            into = out.setdefault(key, {"anon": 0.0, "pss": 0.0, "cpu": 0})
             for k, v in figures.items():
                 into[k] += v
     return out
 
 
-def median_between(samples, start, end, key="tree", figure="pss"):
-    return statistics.median(m.get(key, {}).get(figure, 0.0) for t, m in samples if start <= t <= end)
+def series(samples, key, figure="anon"):
+    return [(t, m[key][figure]) for t, m in samples if key in m]
 
 
-def print_parts(samples, base_span, end_span):
-    print("baseline and end of the tree and of each process (MiB): PSS, and its anonymous part")
+def median_between(points, start, end):
+    return statistics.median(v for t, v in points if start <= t <= end)
+
+
+def lows(points, start):
+    """The lows from `start` on, and what they are: the lowest sample within AFTER_DROP_SECONDS of
+    each drop (a collection) when there are at least three; else, with no collection to go by, the
+    lowest sample of each LOW_MINUTES (a span cut short at the end counts if it holds half a span)."""
+    falls = [t for t in drops(points) if t >= start]
+    if len(falls) >= 3:
+        return [min((p for p in points if t <= p[0] <= t + AFTER_DROP_SECONDS), key=lambda p: p[1])
+                for t in falls], "after each drop"
+    out, span = [], LOW_MINUTES * 60
+    while start + span / 2 <= points[-1][0]:
+        inside = [p for p in points if start <= p[0] < start + span]
+        if inside:
+            out.append(min(inside, key=lambda p: p[1]))
+        start += span
+    return out, f"of each {LOW_MINUTES:g} min"
+
+
+def trend(points):
+    """MiB an hour of the least-squares line through the points, and the line as a function of time."""
+    slope, intercept = statistics.linear_regression([t for t, _ in points], [v for _, v in points])
+    return slope * 3600, lambda t: intercept + slope * t
+
+
+def drops(points):
+    """The times at which the value fell by DROP_MIB or more since the sample before, one per fall."""
+    out = []
+    for (t0, a), (t1, b) in zip(points, points[1:]):
+        if a - b >= DROP_MIB and (not out or out[-1] != t0):
+            out.append(t1)
+        elif a - b >= DROP_MIB:
+            out[-1] = t1
+    return out
+
+
+def report(samples, warmup, window, end_at):
+    """Prints each part's figures; gives the web process's trend of its lows and the tree's projected
+    growth."""
+    print(f"anonymous memory (MiB): first and last (medians of {warmup / 60:.1f}-{(warmup + window) / 60:.1f} min "
+          f"and of the last {window / 60:.1f} min), the lows after the warm-up (first, last, their trend); PSS "
+          f"beside, and CPU (% of a core) after the warm-up")
+    out = {}
     for key in ["tree"] + sorted({k for _, m in samples for k in m} - {"tree"}):
-        (bp, ba), (ep, ea) = ([median_between(samples, *span, key, f) for f in ("pss", "anon")]
-                              for span in (base_span, end_span))
-        print(f"  {key:8} {bp:7.1f} -> {ep:7.1f} ({ep - bp:+6.1f})   "
-              f"anonymous {ba:7.1f} -> {ea:7.1f} ({ea - ba:+6.1f})")
+        anon = series(samples, key)
+        low, which = lows(anon, warmup)
+        if len(low) < 2:
+            continue
+        first, last = median_between(anon, warmup, warmup + window), median_between(anon, end_at - window, end_at)
+        per_hour, line = trend(low)
+        growth = line(PROJECTED_HOURS * 3600) / line(warmup) - 1
+        pss = series(samples, key, "pss")
+        p_first, p_last = median_between(pss, warmup, warmup + window), median_between(pss, end_at - window, end_at)
+        (t0, c0), (t1, c1) = next((t, c) for t, c in series(samples, key, "cpu") if t >= warmup), \
+            series(samples, key, "cpu")[-1]
+        cpu = 100 * (c1 - c0) / TICK / (t1 - t0)
+        falls = drops(anon)
+        every = f", every {(falls[-1] - falls[0]) / (len(falls) - 1) / 60:.1f} min" if len(falls) > 1 else ""
+        print(f"  {key:8} {first:7.1f} -> {last:7.1f} ({last - first:+6.1f})   lows {which} {low[0][1]:7.1f} -> "
+              f"{low[-1][1]:7.1f}, {per_hour:+6.2f} MiB/h, {PROJECTED_HOURS} h {growth * 100:+5.1f} %   "
+              f"{len(falls)} drops{every}   PSS {p_first:7.1f} -> {p_last:7.1f}   CPU {cpu:5.2f} %")
+        out[key] = per_hour, growth
+    return out
 
 
-def progress(m):
-    parts = " + ".join(f"{k} {v['pss']:.1f}" for k, v in m.items() if k != "tree")
-    return f"PSS {m['tree']['pss']:7.1f} MiB ({parts}; anonymous {m['tree']['anon']:.1f})"
+def progress(span):
+    """The lowest and highest anonymous memory of the tree and each process over the span's samples."""
+    parts = []
+    for key in ["tree"] + sorted({k for _, m in span for k in m} - {"tree"}):
+        values = [m[key]["anon"] for _, m in span if key in m]
+        parts.append(f"{key} {min(values):.1f}-{max(values):.1f}")
+    return "anonymous MiB, lowest-highest: " + ", ".join(parts)
 
 
 def main():
@@ -118,8 +215,9 @@ def main():
     warmup = min(WARMUP_MINUTES * 60, end_at / 4)
     window = min(600.0, end_at / 4)  # the span each of the two medians covers
     print(f"soak: {end_at / 3600:.2f} h, {phases} focus phases of one minute, a sample every {SAMPLE_SECONDS:g} s, "
-          f"baseline after a warm-up of {warmup / 60:.1f} min", flush=True)
+          f"lows after a warm-up of {warmup / 60:.1f} min", flush=True)
 
+    log = open(LOG, "w") if LOG else None
     work = tempfile.mkdtemp(prefix="soak-")
     v = Brindlet(work)
     failures = []
@@ -128,17 +226,20 @@ def main():
         v.start(SETTINGS)
         wait_started(v)
         t0, t0_epoch = start_counting(v)
-        reported = 0.0
+        print(f"  the web process's script engine options: {' '.join(engine_options(v.pids())) or 'none'}", flush=True)
+        reported = 0
         while (elapsed := time.monotonic() - t0) < end_at:
             if v.proc.poll() is not None:
                 failures.append(f"the program ended after {elapsed:.0f} s (exit {v.proc.returncode})")
                 break
             pids = v.pids()
             samples.append((elapsed, sample(pids)))
-            if elapsed - reported >= REPORT_SECONDS or len(samples) == 1:
-                reported = elapsed
-                print(f"  {elapsed / 60:6.1f} min  {progress(samples[-1][1])}  {len(pids)} processes  "
+            if log:
+                print(json.dumps([round(elapsed, 1), samples[-1][1]]), file=log, flush=True)
+            if elapsed - samples[reported][0] >= REPORT_SECONDS or len(samples) == 1:
+                print(f"  {elapsed / 60:6.1f} min  {progress(samples[reported:])}  {len(pids)} processes  "
                       f"{sum(r['durationMinutes'] for r in v.sessions())} min credited", flush=True)
+                reported = len(samples)
             time.sleep(max(0.0, min(SAMPLE_SECONDS, end_at - (time.monotonic() - t0))))
 
         sessions = sorted(v.sessions(), key=lambda r: r["timestamp"])
@@ -154,21 +255,22 @@ def main():
             failures.append(f"{credited} minutes credited where {phases} focus phases ended")
 
         if not failures:
-            base = median_between(samples, warmup, warmup + window)
-            last = median_between(samples, end_at - window, end_at)
-            growth = last / base - 1
-            pss = [m["tree"]["pss"] for _, m in samples]
-            print(f"PSS of the tree: baseline {base:.1f} MiB (median of {warmup / 60:.1f}-{(warmup + window) / 60:.1f} "
-                  f"min), end {last:.1f} MiB (median of the last {window / 60:.1f} min), growth {growth * 100:+.1f} % "
-                  f"(limit {GROWTH_LIMIT * 100:.0f} %); lowest {min(pss):.1f}, highest {max(pss):.1f} MiB "
-                  f"over {len(samples)} samples")
-            print_parts(samples, (warmup, warmup + window), (end_at - window, end_at))
-            if growth >= GROWTH_LIMIT:
-                failures.append(f"memory grew {growth * 100:.1f} %")
+            figures = report(samples, warmup, window, end_at)
+            web_per_hour, tree_growth = figures["web"][0], figures["tree"][1]
+            print(f"web process's lows {web_per_hour:+.2f} MiB/h (limit {WEB_LOWS_LIMIT:g}); the tree's projected "
+                  f"over {PROJECTED_HOURS} h {tree_growth * 100:+.1f} % (limit {GROWTH_LIMIT * 100:.0f} %); "
+                  f"{len(samples)} samples")
+            if web_per_hour >= WEB_LOWS_LIMIT:
+                failures.append(f"the web process's anonymous lows rise {web_per_hour:.2f} MiB/h")
+            if tree_growth >= GROWTH_LIMIT:
+                failures.append(f"the tree's anonymous memory grows {tree_growth * 100:.1f} % over "
+                                f"{PROJECTED_HOURS} h on its trend")
     finally:
         v.stop()
         settle()
         shutil.rmtree(work, ignore_errors=True)
+        if log:
+            log.close()
 
     print("\nverdict: " + ("PASS" if not failures else "FAIL: " + "; ".join(failures)))
     return 1 if failures else 0

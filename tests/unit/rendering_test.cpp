@@ -13,7 +13,8 @@ std::vector<std::string> settings(const RenderingFacts& facts) {
     return out;
 }
 
-const std::vector<std::string> both = {"LP_NUM_THREADS=0", "WEBKIT_SKIA_ENABLE_CPU_RENDERING=1"};
+const std::string collector = "JSC_useGenerationalGC=0";  // on every machine
+const std::vector<std::string> drawing = {"LP_NUM_THREADS=0", "WEBKIT_SKIA_ENABLE_CPU_RENDERING=1", collector};
 
 struct MachineCase {
     const char* machine;
@@ -26,7 +27,7 @@ class GlRenderer : public testing::TestWithParam<MachineCase> {};
 TEST_P(GlRenderer, TheVariablesAreSetOnlyWhereGlDrawsOnTheCpu) {
     const auto& [machine, facts, software] = GetParam();
     EXPECT_EQ(framework::gtk::software_gl(facts), software) << machine;
-    EXPECT_EQ(settings(facts), software ? both : std::vector<std::string>{}) << machine;
+    EXPECT_EQ(settings(facts), software ? drawing : std::vector<std::string>{collector}) << machine;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,8 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RenderingVariables, AValueTheUserSetWinsEvenAnEmptyOne) {
     const RenderingFacts facts{{}, {{"LP_NUM_THREADS", "4"}}};
-    EXPECT_EQ(settings(facts), std::vector<std::string>{"WEBKIT_SKIA_ENABLE_CPU_RENDERING=1"});
-    const RenderingFacts empty{{}, {{"LP_NUM_THREADS", "4"}, {"WEBKIT_SKIA_ENABLE_CPU_RENDERING", ""}}};
+    EXPECT_EQ(settings(facts), (std::vector<std::string>{"WEBKIT_SKIA_ENABLE_CPU_RENDERING=1", collector}));
+    const RenderingFacts empty{
+        {}, {{"LP_NUM_THREADS", "4"}, {"WEBKIT_SKIA_ENABLE_CPU_RENDERING", ""}, {"JSC_useGenerationalGC", "1"}}};
     EXPECT_TRUE(settings(empty).empty());
 }
 

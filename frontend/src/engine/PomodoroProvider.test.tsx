@@ -1,8 +1,9 @@
 import { act, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
-import { usePomodoro } from './context';
+import { PomodoroProvider } from './PomodoroProvider';
+import { usePomodoro, useTimeLeft } from './context';
 import { loadSessions, saveSessions } from './storage';
-import { fakeEngineClock, renderPomodoro, runSeconds, storeSettings } from './testSupport';
+import { fakeEngineClock, renderPomodoro, runSeconds, storeSettings, type TimerView } from './testSupport';
 import type { PomodoroContextValue } from './types';
 
 const chimes = vi.hoisted(() => ({ played: [] as [string, number | undefined][] }));
@@ -50,7 +51,7 @@ function deliver(data: unknown) {
 }
 
 let clock: { lag: number };
-let engine: () => PomodoroContextValue;
+let engine: () => TimerView;
 
 function mount(search = '?win=widget') {
   engine = renderPomodoro(search).ctx;
@@ -87,6 +88,44 @@ it('refuses a view outside the provider', () => {
     return null;
   }
   expect(() => render(<Lost />)).toThrow('usePomodoro must be used within PomodoroProvider');
+});
+
+describe('renders for the seconds left', () => {
+  /** A view that shows the seconds left and one that does not, with the renders of the latter. */
+  function mountViews(search: string) {
+    window.history.replaceState(null, '', `/index.html${search}`);
+    const seen = { shown: [] as number[], otherRenders: 0 };
+    function Seconds() {
+      seen.shown.push(useTimeLeft());
+      return null;
+    }
+    function Other() {
+      const { startTimer } = usePomodoro();
+      seen.otherRenders += 1;
+      return <button onClick={startTimer} />;
+    }
+    const view = render(
+      <PomodoroProvider>
+        <Seconds />
+        <Other />
+      </PomodoroProvider>,
+    );
+    return { seen, start: () => act(() => view.container.querySelector('button')!.click()) };
+  }
+
+  it.each([
+    ['the counting window', '?win=widget', () => runSeconds(10)],
+    ['a window told the seconds', '?win=main', () => [1495, 1490, 1485].forEach((timeLeft) =>
+      deliver({ type: 'STATE_UPDATE', payload: { timeLeft } }))],
+  ])('%s renders only what shows them', (_, search, seconds) => {
+    const { seen, start } = mountViews(search);
+    start();
+    const before = { shown: seen.shown.length, otherRenders: seen.otherRenders };
+    seconds();
+    expect(seen.shown.length).toBeGreaterThan(before.shown);
+    expect(seen.shown.at(-1)).toBeLessThan(1500);
+    expect(seen.otherRenders).toBe(before.otherRenders);
+  });
 });
 
 describe('credited minutes', () => {

@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { listen } from '../native';
 import { startSecondsClock } from './clock';
-import { PomodoroContext } from './context';
+import { PomodoroContext, TimeLeftContext } from './context';
 import { TimerEngine } from './engine';
 import { isTickerWindow } from './sync';
 import type { PomodoroContextValue } from './types';
@@ -53,7 +53,6 @@ export function PomodoroProvider({ children }: { children: ReactNode }) {
       settings,
       updateSettings: engine.updateSettings,
       mode,
-      timeLeft,
       isRunning,
       currentRound,
       totalCompletedSessions,
@@ -66,8 +65,12 @@ export function PomodoroProvider({ children }: { children: ReactNode }) {
       refreshSessions: engine.refreshSessions,
       clearAllSessions: engine.clearAllSessions,
     }),
-    [engine, settings, mode, timeLeft, isRunning, currentRound, totalCompletedSessions, sessions],
+    [engine, settings, mode, isRunning, currentRound, totalCompletedSessions, sessions],
   );
 
-  return <PomodoroContext.Provider value={value}>{children}</PomodoroContext.Provider>;
+  return (
+    <PomodoroContext.Provider value={value}>
+      <TimeLeftContext.Provider value={timeLeft}>{children}</TimeLeftContext.Provider>
+    </PomodoroContext.Provider>
+  );
 }

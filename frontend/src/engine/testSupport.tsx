@@ -1,15 +1,18 @@
 import { act, render } from '@testing-library/react';
 import { vi } from 'vitest';
 import { PomodoroProvider } from './PomodoroProvider';
-import { usePomodoro } from './context';
+import { usePomodoro, useTimeLeft } from './context';
 import type { PomodoroContextValue, PomodoroSettings } from './types';
+
+/** A view's whole picture of the timer: the context's value and the seconds left. */
+export type TimerView = PomodoroContextValue & { timeLeft: number };
 
 /** Mounts a provider as the page at `search` would, and exposes its latest context value. */
 export function renderPomodoro(search: string) {
   window.history.replaceState(null, '', `/index.html${search}`);
-  const latest: { value: PomodoroContextValue | null } = { value: null };
+  const latest: { value: TimerView | null } = { value: null };
   function Probe() {
-    latest.value = usePomodoro();
+    latest.value = { ...usePomodoro(), timeLeft: useTimeLeft() };
     return null;
   }
   const view = render(
@@ -42,7 +45,7 @@ export function runSeconds(n: number): void {
   for (let i = 0; i < n; i++) act(() => vi.advanceTimersByTime(1000));
 }
 
-export type FakeTimerState = Omit<PomodoroContextValue, 'settings' | 'updateSettings'>;
+export type FakeTimerState = Omit<TimerView, 'settings' | 'updateSettings'>;
 
 /** A stopped focus phase of round 1 whose operations are spies, for views tested without an engine. */
 export function fakeTimerState(state: Partial<FakeTimerState> = {}): FakeTimerState {

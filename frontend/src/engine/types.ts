@@ -57,12 +57,11 @@ export interface SessionRecord {
 
 export type TimerMode = 'focus' | 'shortBreak' | 'longBreak';
 
-/** What every view gets from `usePomodoro`. */
+/** What every view gets from `usePomodoro`; the seconds left come from `useTimeLeft`. */
 export interface PomodoroContextValue {
   settings: PomodoroSettings;
   updateSettings: (partial: Partial<PomodoroSettings>) => void;
   mode: TimerMode;
-  timeLeft: number;
   isRunning: boolean;
   currentRound: number;
   totalCompletedSessions: number;

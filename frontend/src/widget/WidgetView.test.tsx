@@ -80,17 +80,17 @@ describe('progress overlay width', () => {
 describe('progress overlay steps', () => {
   const overlay = () => card().querySelector<HTMLElement>('.mix-blend-hard-light')!;
   // Each case starts 5 s into a 25-minute focus (1 px) and changes the timer state step by step;
-  // the overlay glides only to a width more than a pixel away, and keeps gliding through redraws
-  // that leave its width alone.
+  // the overlay glides only to a width more than a pixel away, one step per screen pixel crossed,
+  // and keeps gliding through redraws that leave its width alone.
   it.each<[string, Partial<FakeTimerState>[], string[]]>([
     ['one-pixel steps of a running phase', [{ timeLeft: 1492 }, { timeLeft: 1487 }], ['2px none', '3px none']],
     ['a redraw within a pixel', [{ timeLeft: 1494 }], ['1px none']],
     ['a reset, then a redraw for something else', [{ timeLeft: 750 }, { timeLeft: 1500 }, { isRunning: true }],
-      ['160px width 1s linear', '0px width 1s linear', '0px width 1s linear']],
+      ['160px width 1s steps(159, jump-start)', '0px width 1s steps(160, jump-start)', '0px width 1s steps(160, jump-start)']],
     ['a skip to a break, then its first step', [{ mode: 'shortBreak', timeLeft: 300 }, { timeLeft: 299 }],
       ['0px none', '1px none']],
     ['a phase change that jumps the bar', [{ mode: 'shortBreak', timeLeft: 150 }, { timeLeft: 149 }],
-      ['160px width 1s linear', '161px none']],
+      ['160px width 1s steps(159, jump-start)', '161px none']],
   ])('%s', (_, steps, looks) => {
     const widget = renderWidget({ focusDuration: 25, shortBreakDuration: 5 }, { mode: 'focus', timeLeft: 1495 });
     expect(`${overlay().style.width} ${overlay().style.transition}`).toBe('1px none');
@@ -98,6 +98,20 @@ describe('progress overlay steps', () => {
       widget.setState(step);
       expect(`${overlay().style.width} ${overlay().style.transition}`).toBe(looks[i]);
     });
+  });
+});
+
+describe('progress overlay in a one-minute phase', () => {
+  // Every second moves the bar 5 px: it glides there in a step per pixel of the screen.
+  it.each([
+    [1, '5px width 1s steps(5, jump-start)'],
+    [2, '5px width 1s steps(10, jump-start)'],
+    [1.5, '5px width 1s steps(8, jump-start)'],
+  ])('at widget scale %s: %s', (widgetScale, look) => {
+    const widget = renderWidget({ focusDuration: 1, widgetScale }, { mode: 'focus', timeLeft: 60 });
+    widget.setState({ timeLeft: 59 });
+    const overlay = card().querySelector<HTMLElement>('.mix-blend-hard-light')!;
+    expect(`${overlay.style.width} ${overlay.style.transition}`).toBe(look);
   });
 });
 

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type CSSProperties, type MouseEvent, type ReactNode } from 'react';
 import { Minus, Pause, Play, RotateCcw, Settings, SkipForward } from 'lucide-react';
-import { usePomodoro } from '../engine/context';
-import type { AudioSource, PomodoroSettings } from '../engine/types';
+import { usePomodoro, useTimeLeft } from '../engine/context';
+import type { AudioSource, PomodoroSettings, TimerMode } from '../engine/types';
 import { invoke } from '../native';
 import { StudyPet } from '../pets/StudyPet';
 import { audioMode, useMediaController } from '../media/useMediaController';
@@ -21,14 +21,18 @@ const CARD_WIDTH_PX = 320;
 const ignore = () => {};
 
 /**
- * The overlay's width in whole pixels, and whether to glide to it. A one-pixel step drawn at once
- * looks the same as one glided over a second, and a glide keeps the compositor drawing at 60 Hz
- * for that second; steps the eye can follow (a reset, a skip, a phase change) still glide. A glide
- * stays set until the width changes again, so a redraw for anything else does not cut it short.
+ * The overlay's width in whole pixels, and the screen pixels its glide to it crosses. The glide
+ * goes from pixel to pixel (`steps`), and the engine draws a frame only when a step is due: a
+ * smooth glide draws at 60 Hz for its second, most frames showing nothing new, and in a short phase
+ * every second's step is a glide. Each step is drawn at the start of its share of the second, so
+ * the last one is in place before the next second's glide starts from it. A one-pixel step is drawn
+ * at once, which looks the same. A glide stays set until the width changes again, so a redraw for
+ * anything else does not cut it short.
  */
-function useOverlayStep(width: number): { width: number; glide: boolean } {
-  const step = useRef({ width, glide: false });
-  if (step.current.width !== width) step.current = { width, glide: Math.abs(width - step.current.width) > 1 };
+function useOverlayStep(width: number, screenScale: number): { width: number; pixels: number } {
+  const step = useRef({ width, pixels: 0 });
+  if (step.current.width !== width)
+    step.current = { width, pixels: Math.round(Math.abs(width - step.current.width) * screenScale) };
   return step.current;
 }
 
@@ -47,6 +51,30 @@ function timeTextStyle(s: PomodoroSettings): CSSProperties {
     color: s.timerTextColor || '#ffffff',
     textShadow: '0 4px 16px rgba(0,0,0,0.85)',
   };
+}
+
+/**
+ * The progress overlay. It and the countdown digits read the seconds left themselves, so that a
+ * second's tick renders these two alone and leaves no garbage of the whole card behind.
+ */
+function ProgressOverlay({ mode, settings }: { mode: TimerMode; settings: PomodoroSettings }) {
+  const width = Math.round((progressPercent(mode, useTimeLeft(), settings) / 100) * CARD_WIDTH_PX);
+  const overlay = useOverlayStep(width, (settings.widgetScale ?? 1) * window.devicePixelRatio);
+  // In whole pixels, as the engine draws the box anyway: in a long phase the width only changes
+  // every few seconds, and nothing is repainted in between.
+  return (
+    <div
+      className="pointer-events-none absolute left-0 top-0 z-10 h-full bg-[#00CFE6] opacity-[0.43] mix-blend-hard-light"
+      style={{
+        width: `${overlay.width}px`,
+        transition: overlay.pixels > 1 ? `width 1s steps(${overlay.pixels}, jump-start)` : 'none',
+      }}
+    />
+  );
+}
+
+function Countdown() {
+  return <>{formatTimeLeft(useTimeLeft())}</>;
 }
 
 /** One click on a control: it stays at the control and never reaches the card. */
@@ -83,8 +111,7 @@ function BlurPanel({ side, shown }: { side: 'left' | 'right'; shown: boolean }) 
 
 /** The widget window's face: the timer card with its pet, controls, background video and music. */
 export function WidgetView() {
-  const { settings, updateSettings, mode, timeLeft, isRunning, currentRound, toggleTimer, skipSession, resetTimer } =
-    usePomodoro();
+  const { settings, updateSettings, mode, isRunning, currentRound, toggleTimer, skipSession, resetTimer } = usePomodoro();
   const media = useMediaController({ settings, isRunning, updateSettings });
   const [hovered, setHovered] = useState(false);
   const [cornerScaling, setCornerScaling] = useState(false);
@@ -136,7 +163,6 @@ export function WidgetView() {
     media.rewindVideoToStart();
   };
 
-  const overlay = useOverlayStep(Math.round((progressPercent(mode, timeLeft, settings) / 100) * CARD_WIDTH_PX));
   const playTitle = isRunning ? 'Pause (Ctrl+Space)' : 'Start (Ctrl+Space)';
   const { videoFrame, musicFrame } = media;
 
@@ -197,12 +223,7 @@ export function WidgetView() {
           />
         )}
 
-        {/* In whole pixels, as the engine draws the box anyway: in a long phase the width only
-            changes every few seconds, and nothing is repainted in between. */}
-        <div
-          className="pointer-events-none absolute left-0 top-0 z-10 h-full bg-[#00CFE6] opacity-[0.43] mix-blend-hard-light"
-          style={{ width: `${overlay.width}px`, transition: overlay.glide ? 'width 1s linear' : 'none' }}
-        />
+        <ProgressOverlay mode={mode} settings={settings} />
 
         <BlurPanel side="left" shown={hovered} />
         <BlurPanel side="right" shown={hovered} />
@@ -241,7 +262,7 @@ export function WidgetView() {
             onClick={only(toggleTimer)}
           >
             <span className="select-none leading-none" style={timeTextStyle(settings)}>
-              {formatTimeLeft(timeLeft)}
+              <Countdown />
             </span>
             <span className="mt-1 select-none text-[11px] font-semibold tracking-wide text-white/95 opacity-90 [text-shadow:0_2px_6px_rgba(0,0,0,0.8)]">
               {phaseSubtitle(mode, currentRound, settings.roundsBeforeLongBreak)}

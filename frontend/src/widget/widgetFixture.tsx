@@ -2,7 +2,7 @@
 // record every message the widget posts to them.
 import { useState, type ReactNode } from 'react';
 import { act, render, screen } from '@testing-library/react';
-import { PomodoroContext } from '../engine/context';
+import { PomodoroContext, TimeLeftContext } from '../engine/context';
 import { DEFAULT_SETTINGS } from '../engine/storage';
 import { fakeTimerState, type FakeTimerState } from '../engine/testSupport';
 import type { PomodoroSettings } from '../engine/types';
@@ -30,7 +30,11 @@ function FakeTimer({
     onUpdate(partial);
     setSettings((s) => ({ ...s, ...partial }));
   };
-  return <PomodoroContext.Provider value={{ ...state, settings, updateSettings }}>{children}</PomodoroContext.Provider>;
+  return (
+    <PomodoroContext.Provider value={{ ...state, settings, updateSettings }}>
+      <TimeLeftContext.Provider value={state.timeLeft}>{children}</TimeLeftContext.Provider>
+    </PomodoroContext.Provider>
+  );
 }
 
 export function renderWidget(settings: Partial<PomodoroSettings> = {}, state: Partial<FakeTimerState> = {}) {

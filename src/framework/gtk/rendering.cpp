@@ -20,6 +20,8 @@ struct Setting {
     bool (*wanted)(const RenderingFacts&);
 };
 
+bool everywhere(const RenderingFacts&) { return true; }
+
 // Read by the web processes WebKit starts, which inherit this process's environment. The
 // transparent widget composites with GL.
 constexpr Setting settings[] = {
@@ -29,6 +31,12 @@ constexpr Setting settings[] = {
     // Layers are painted by Skia on the CPU and only composited with GL: no GL buffers for
     // painting, and less work per frame. With a GPU, WebKit paints with it; this would stop that.
     {"WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", software_gl},
+    // Not for drawing: JavaScriptCore collects without its young generation. With it, each minor
+    // collection of the page's steady garbage leaves a little behind that only a full collection
+    // frees, and the first full one comes after hours: the web process grew by about 20 MiB an
+    // hour. An internal JavaScriptCore option, not a documented setting: a WebKit without it
+    // brings the growth back, and `make soak` fails on it.
+    {"JSC_useGenerationalGC", "0", everywhere},
 };
 
 constexpr std::string_view always_software = "LIBGL_ALWAYS_SOFTWARE";

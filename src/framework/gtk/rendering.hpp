@@ -1,6 +1,6 @@
 #pragma once
 
-// The environment the web view's processes draw in. Nothing here needs GTK: it is settled before
+// The environment the web view's processes draw and collect their garbage in. Nothing here needs GTK: it is settled before
 // GTK starts.
 
 #include <functional>
@@ -31,7 +31,8 @@ struct Variable {
 // opened, or LIBGL_ALWAYS_SOFTWARE asks Mesa for its software renderer.
 bool software_gl(const RenderingFacts& facts);
 
-// The variables to set on such a machine; a variable already in the environment is left as it is.
+// The variables to set on this machine (those for drawing only where GL draws on the CPU); a
+// variable already in the environment is left as it is.
 std::vector<Variable> rendering_variables(const RenderingFacts& facts);
 
 // Reads the facts of this machine and sets those variables for this process and its web view's
