@@ -1,6 +1,7 @@
 #include "platform/process.hpp"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -17,6 +18,17 @@ std::vector<std::string> process_arguments() {
         start = stop + 1;
     }
     return arguments;
+}
+
+bool has_child_processes() {
+    // Each thread lists the children it started.
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream children(task.path() / "children");
+        char first = 0;
+        if (children >> first) return true;
+    }
+    return false;
 }
 
 std::optional<std::string> environment_variable(const char* name) {

@@ -10,6 +10,9 @@ namespace platform {
 // checked for UTF-8.
 std::vector<std::string> process_arguments();
 
+// Whether a process this one started is still there (not yet reaped).
+bool has_child_processes();
+
 // An environment variable's raw bytes, or nothing when unset.
 std::optional<std::string> environment_variable(const char* name);
 
