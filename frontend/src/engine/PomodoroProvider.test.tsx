@@ -2,6 +2,7 @@ import { act, render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 'vitest';
 import { usePomodoro } from './context';
 import { loadSessions, saveSessions } from './storage';
+import { clearStorage } from '../clearStorage';
 import { fakeEngineClock, renderPomodoro, runSeconds, storeSettings } from './testSupport';
 import type { PomodoroContextValue } from './types';
 
@@ -373,7 +374,7 @@ describe('late timers', () => {
     const { mode, timeLeft, isRunning, currentRound } = engine();
     const seen = { messages: sent(), minutes: minutes(), phase: [mode, timeLeft, isRunning, currentRound], chimes: chimes.played };
     view.unmount();
-    localStorage.clear();
+    clearStorage();
     chimes.played = [];
     return seen;
   }
