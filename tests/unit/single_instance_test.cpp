@@ -98,6 +98,15 @@ TEST_F(DataFolder, IsMadeWithItsParentsAndLeftWithOnlyTheLock) {
     EXPECT_EQ(fs::status(runtime / "com.brindlet.app").permissions(), fs::perms::owner_all);
     std::vector<fs::path> entries(fs::directory_iterator(folder), {});
     EXPECT_THAT(entries, testing::ElementsAre(folder / "instance.lock"));
+    for (const auto& made : {base / "a", base / "a" / "b", folder})
+        EXPECT_EQ(fs::status(made).permissions(), fs::perms(0700)) << made;
+}
+
+TEST_F(DataFolder, ThatOthersCouldReadIsMadePrivate) {
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms(0755));
+    (void)shell::claim_data_folder(folder);
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms(0700));
 }
 
 struct KnockCase {

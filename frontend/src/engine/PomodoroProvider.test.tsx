@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, onTestFinished, vi } from 
 import { PomodoroProvider } from './PomodoroProvider';
 import { usePomodoro, useTimeLeft } from './context';
 import { loadSessions, saveSessions } from './storage';
+import { clearStorage } from '../clearStorage';
 import { fakeEngineClock, renderPomodoro, runSeconds, storeSettings, type TimerView } from './testSupport';
 import type { PomodoroContextValue } from './types';
 
@@ -412,7 +413,7 @@ describe('late timers', () => {
     const { mode, timeLeft, isRunning, currentRound } = engine();
     const seen = { messages: sent(), minutes: minutes(), phase: [mode, timeLeft, isRunning, currentRound], chimes: chimes.played };
     view.unmount();
-    localStorage.clear();
+    clearStorage();
     chimes.played = [];
     return seen;
   }

@@ -5,6 +5,7 @@ import {
   UNREADABLE_SESSIONS_KEY,
   clearSessions,
   creditFocusMinute,
+  creditNotStored,
   loadSessions,
   loadSettings,
   saveSessions,
@@ -149,6 +150,57 @@ describe('session log', () => {
     const { id } = creditFocusMinute();
     clearSessions();
     expect(creditFocusMinute(id).sessions).toMatchObject([{ id, durationMinutes: 1 }]);
+  });
+});
+
+describe('a credit storage does not keep', () => {
+  const storedMinutes = () => loadSessions().map((r) => [r.id, r.durationMinutes]);
+
+  it('is carried by the next credit storage takes, and shown until then', () => {
+    const setItem = Storage.prototype.setItem;
+    const refuse = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key, value) {
+      if (key === 'vellisk_sessions_v2') throw new DOMException('full', 'QuotaExceededError');
+      setItem.call(this, key, value);
+    });
+    const { id } = creditFocusMinute();
+    const other = creditFocusMinute().id;
+    expect(creditNotStored()).toBe(true);
+    expect(loadSessions()).toEqual([]);
+    refuse.mockRestore();
+    creditFocusMinute(id);
+    expect(storedMinutes()).toEqual([
+      [id, 2],
+      [other, 1],
+    ]);
+    creditFocusMinute(id);
+    expect(creditNotStored()).toBe(false);
+  });
+
+  // The web view hands the page what is on disk after a write it could not make, with no event.
+  it.each([
+    ['the log before it comes back', (before: string) => localStorage.setItem('vellisk_sessions_v2', before)],
+    ['the log goes', () => localStorage.removeItem('vellisk_sessions_v2')],
+  ])('is carried when %s', (_, handBack) => {
+    const { id } = creditFocusMinute();
+    const before = localStorage.getItem('vellisk_sessions_v2')!;
+    creditFocusMinute(id);
+    const other = creditFocusMinute().id;
+    handBack(before);
+    creditFocusMinute(other);
+    expect(storedMinutes()).toEqual([
+      [id, 2],
+      [other, 2],
+    ]);
+    expect(creditNotStored()).toBe(true);
+  });
+
+  it("is not brought back after another window's clear", () => {
+    const { id } = creditFocusMinute();
+    localStorage.removeItem('vellisk_sessions_v2');
+    window.dispatchEvent(new StorageEvent('storage', { key: 'vellisk_sessions_v2', newValue: null }));
+    creditFocusMinute(id);
+    expect(storedMinutes()).toEqual([[id, 1]]);
+    expect(creditNotStored()).toBe(false);
   });
 });
 

@@ -130,7 +130,8 @@ export function loadSessions(): SessionRecord[] {
   }
 }
 
-export function saveSessions(records: SessionRecord[]): void {
+/** Stores the log; false when storage refused it (the console says why). */
+export function saveSessions(records: SessionRecord[]): boolean {
   try {
     // A log that cannot be read is still someone's study history: keep its text before replacing it.
     const current = localStorage.getItem(SESSIONS_KEY);
@@ -140,12 +141,16 @@ export function saveSessions(records: SessionRecord[]): void {
       console.error(`Unreadable session log kept under ${UNREADABLE_SESSIONS_KEY}:`, reason);
     }
     localStorage.setItem(SESSIONS_KEY, JSON.stringify(records));
+    return true;
   } catch (e) {
     console.error('Failed to save sessions:', e);
+    return false;
   }
 }
 
 export function clearSessions(): void {
+  lastCredited = null;
+  lastCreditFailed = false;
   try {
     localStorage.removeItem(SESSIONS_KEY);
     localStorage.removeItem(LEGACY_SESSIONS_KEY);
@@ -166,9 +171,58 @@ function newSessionId(now: number): string {
   return `session-${now}-${Math.random().toString(36).substring(2, 6)}`;
 }
 
+/**
+ * The log as this window's last credit asked storage to hold it. Storage can refuse a write (a
+ * full quota), or take it and later hand the page back what is on disk instead (a database it could
+ * not write, a network process started again). The next credit then starts from this as well, so
+ * the first write that goes through holds every minute. Another window's clear or rewrite of the
+ * log, which reaches this window as a storage event, voids it.
+ */
+let lastCredited: { text: string; records: SessionRecord[] } | null = null;
+let listening = false;
+let lastCreditFailed = false;
+
+/** Whether the latest credited minute is known not to be stored: refused, or the one before lost. */
+export function creditNotStored(): boolean {
+  return lastCreditFailed;
+}
+
+function forgetOnForeignChange(): void {
+  if (listening || typeof window === 'undefined') return;
+  listening = true;
+  window.addEventListener('storage', (event) => {
+    if (event.key !== SESSIONS_KEY && event.key !== null) return;
+    lastCredited = null;
+    lastCreditFailed = false;
+  });
+}
+
+/** The stored log's text; undefined when storage cannot be read. */
+function storedLogText(): string | null | undefined {
+  try {
+    return localStorage.getItem(SESSIONS_KEY);
+  } catch {
+    return undefined;
+  }
+}
+
+/** `stored` with every record of `kept` it lacks or holds fewer minutes of. */
+function withKept(stored: SessionRecord[], kept: SessionRecord[]): SessionRecord[] {
+  const merged = stored.map((r) => ({ ...r }));
+  for (const record of kept) {
+    const found = merged.find((r) => r.id === record.id);
+    if (!found) merged.push({ ...record });
+    else if (found.durationMinutes < record.durationMinutes) Object.assign(found, record);
+  }
+  return merged;
+}
+
 /** Adds one focus minute to the record `id` (a new record when absent) and stores the log. */
 export function creditFocusMinute(id?: string | null): { sessions: SessionRecord[]; id: string } {
-  const sessions = loadSessions();
+  forgetOnForeignChange();
+  const kept = lastCredited !== null && storedLogText() !== lastCredited.text ? lastCredited.records : null;
+  const sessions = kept ? withKept(loadSessions(), kept) : loadSessions();
+  if (kept) console.error('Failed to save sessions:', new Error('the last credited minute did not stay stored'));
   const now = Date.now();
   const creditedId = id ?? newSessionId(now);
   const record = sessions.find((r) => r.id === creditedId);
@@ -178,6 +232,8 @@ export function creditFocusMinute(id?: string | null): { sessions: SessionRecord
   } else {
     sessions.push({ id: creditedId, date: toDateKey(now), timestamp: now, mode: 'focus', durationMinutes: 1 });
   }
-  saveSessions(sessions);
+  const saved = saveSessions(sessions);
+  lastCredited = { text: JSON.stringify(sessions), records: sessions.map((r) => ({ ...r })) };
+  lastCreditFailed = kept !== null || !saved;
   return { sessions, id: creditedId };
 }

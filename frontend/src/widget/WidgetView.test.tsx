@@ -1,5 +1,6 @@
 import { act, fireEvent, screen, waitFor } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { creditFocusMinute } from '../engine/storage';
 import type { PomodoroSettings } from '../engine/types';
 import type { FakeTimerState } from '../engine/testSupport';
 import { formatTimeLeft, progressPercent } from './display';
@@ -34,6 +35,25 @@ afterEach(() => {
 
 const card = () => screen.getByTestId('timer-card');
 const reports = () => shell.calls.filter(([cmd]) => cmd.startsWith('set_widget_'));
+
+describe('a credited minute storage did not keep', () => {
+  it('is marked on the card until a later credit is stored', () => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const refuse = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    const { id } = creditFocusMinute();
+    const widget = renderWidget();
+    expect(card()).toHaveTextContent('Focus (1/4) · not saved');
+    refuse.mockRestore();
+    // The next write carries the refused minute; the one after finds it stored.
+    creditFocusMinute(id);
+    creditFocusMinute(id);
+    widget.setState({ timeLeft: 1499 });
+    expect(card()).not.toHaveTextContent('not saved');
+    vi.restoreAllMocks();
+  });
+});
 
 describe('formatTimeLeft', () => {
   it.each([

@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState, type CSSProperties, type MouseEvent, type ReactNode } from 'react';
 import { Minus, Pause, Play, RotateCcw, Settings, SkipForward } from 'lucide-react';
 import { usePomodoro, useTimeLeft } from '../engine/context';
+import { creditNotStored } from '../engine/storage';
 import type { AudioSource, PomodoroSettings, TimerMode } from '../engine/types';
 import { invoke } from '../native';
 import { StudyPet } from '../pets/StudyPet';
@@ -14,6 +15,9 @@ import { startWindowDrag } from './windowDrag';
 // clip holds the video frame. No mask image: a masked group is drawn again offscreen and masked
 // at every repaint inside it, and the progress overlay repaints the card all the time.
 const ROUNDED_CLIP: CSSProperties = { isolation: 'isolate' };
+
+const NOT_STORED =
+  'Your latest focus minute could not be saved. It is kept while the app runs and saved with the next minute that can be.';
 
 /** The card's width (`w-80`), which the progress overlay's width is measured against. */
 const CARD_WIDTH_PX = 320;
@@ -266,6 +270,11 @@ export function WidgetView() {
             </span>
             <span className="mt-1 select-none text-[11px] font-semibold tracking-wide text-white/95 opacity-90 [text-shadow:0_2px_6px_rgba(0,0,0,0.8)]">
               {phaseSubtitle(mode, currentRound, settings.roundsBeforeLongBreak)}
+              {creditNotStored() && (
+                <span className="text-[#fbbf24]" title={NOT_STORED}>
+                  {' · not saved'}
+                </span>
+              )}
             </span>
           </div>
         </div>

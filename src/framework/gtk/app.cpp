@@ -3,6 +3,7 @@
 #include "framework/fmt.hpp"
 #include "framework/gtk/main_thread.hpp"
 #include "framework/page_calls.hpp"
+#include "framework/web_storage.hpp"
 #include "platform/app_data.hpp"
 
 #include <jsc/jsc.h>
@@ -71,8 +72,8 @@ void GtkApp::exit(int code) {
 Result<void> GtkApp::create_web_context() {
     auto data = app_data_dir();
     if (!data) return std::unexpected(data.error());
-    const std::string base = (*data / "webview").string();
-    const std::string cache = (*data / "webview-cache").string();
+    const std::string base = (*data / kWebViewDataFolder).string();
+    const std::string cache = (*data / kWebViewCacheFolder).string();
     auto manager = adopt(webkit_website_data_manager_new("base-data-directory", base.c_str(), "base-cache-directory",
                                                          cache.c_str(), nullptr));
     web_context_ = adopt(webkit_web_context_new_with_website_data_manager(manager.get()));

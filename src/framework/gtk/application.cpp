@@ -7,8 +7,10 @@
 #include "framework/gtk/rendering.hpp"
 #include "platform/process.hpp"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -23,17 +25,44 @@ namespace {
     ::_exit(101);
 }
 
-// The network process writes the page's storage out as it ends, after the views and the web
-// context are gone: a start right after this one would read the storage before that write, and
-// its own writes could be overtaken by it. A process that does not end does not hold the exit long.
-void wait_for_web_processes() {
-    constexpr gint64 kPatience = 10 * G_USEC_PER_SEC;
-    const gint64 deadline = g_get_monotonic_time() + kPatience;
-    do {
-        while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-        if (platform::running_children("WebKit").empty()) return;
-        g_usleep(20 * 1000);
-    } while (g_get_monotonic_time() < deadline);
+// A logout (SIGTERM, or SIGHUP when the session's terminal goes) and Ctrl+C in a terminal end the
+// program as its Quit does, from the main loop.
+void quit_on_signals(GtkApp& app) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        g_unix_signal_add(
+            signal,
+            [](gpointer data) -> gboolean {
+                static_cast<GtkApp*>(data)->exit(0);
+                return G_SOURCE_CONTINUE;
+            },
+            &app);
+}
+
+// WebKit's network process writes the page's storage in transactions that it commits half a
+// second after their first change, and drops the open one when the views close. The page's last
+// change came before the quit, so this long past it, with the views still open, it is on disk.
+constexpr guint kStorageCommitMilliseconds = 1000;
+// How long the web and network processes get to end once the views and their context are gone.
+constexpr guint kProcessEndMilliseconds = 5000;
+
+// Runs the main loop until `done` holds (looked at every 50 ms) or `limit` milliseconds passed.
+void run_main_loop(guint limit, bool (*done)() = nullptr) {
+    struct Wait {
+        bool (*done)();
+        gint64 end;
+    } wait{done, g_get_monotonic_time() + gint64(limit) * 1000};
+    g_timeout_add(
+        50,
+        [](gpointer data) -> gboolean {
+            const auto& wait = *static_cast<Wait*>(data);
+            if ((wait.done && wait.done()) || g_get_monotonic_time() >= wait.end) {
+                gtk_main_quit();
+                return G_SOURCE_REMOVE;
+            }
+            return G_SOURCE_CONTINUE;
+        },
+        &wait);
+    gtk_main();
 }
 
 bool has_text(const std::optional<std::string>& value) { return value && !value->empty(); }
@@ -89,6 +118,7 @@ Result<ApplicationPtr> build(Builder builder, AppContext context) {
 
 void run(ApplicationPtr application) {
     GtkApp& app = *application->app;
+    quit_on_signals(app);
     g_idle_add(
         [](gpointer data) -> gboolean {
             auto& app = *static_cast<GtkApp*>(data);
@@ -100,11 +130,13 @@ void run(ApplicationPtr application) {
         &app);
     gtk_main();
     const int code = app.exit_code_;
-    // Closing the views lets the web and network processes end and write out the page's storage.
+    for (const auto& w : app.windows_)
+        if (w->widget) gtk_widget_hide(w->widget);
+    run_main_loop(kStorageCommitMilliseconds);
     for (const auto& w : app.windows_)
         if (w->widget) gtk_widget_destroy(w->widget);
     app.web_context_.reset();
-    wait_for_web_processes();
+    run_main_loop(kProcessEndMilliseconds, [] { return platform::running_children("WebKit").empty(); });
     std::fflush(nullptr);
     ::_exit(code);
 }
