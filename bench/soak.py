@@ -9,7 +9,7 @@ the pet walking. Every SOAK_SAMPLE_SECONDS (30) the driver reads each process's 
 process's anonymous memory is a sawtooth: it climbs while the page allocates and drops when
 JavaScriptCore collects, every few minutes. What stays after a collection is what grows over
 hours, so the soak judges the lows after the warm-up (SOAK_WARMUP_MINUTES, 15, at most a quarter
-of the run): the lowest sample just after each drop, or with fewer than three drops the lowest of
+of the run): the lowest sample just after each drop, or with fewer than two drops the lowest of
 each SOAK_LOW_MINUTES (10), with a least-squares line through them. The run ends SOAK_HOURS (8, fractional allowed) later,
 in the middle of a break, and then checks
 
@@ -45,7 +45,7 @@ REPORT_SECONDS = 300  # a progress line this often, with the span's lowest and h
 WEB_LOWS_LIMIT = 2.0  # MiB an hour
 PROJECTED_HOURS = 8  # a working day
 GROWTH_LIMIT = 0.10
-DROP_MIB = 5  # a fall this large from one sample to the next is a collection
+DROP_MIB = 10  # a fall this large from one sample to the next is a collection (a passing peak falls less)
 AFTER_DROP_SECONDS = 150  # a collection's low comes within this of its drop
 PHASE = 60  # every phase lasts a minute
 CYCLE = 2 * PHASE
@@ -137,10 +137,11 @@ def median_between(points, start, end):
 
 def lows(points, start):
     """The lows from `start` on, and what they are: the lowest sample within AFTER_DROP_SECONDS of
-    each drop (a collection) when there are at least three; else, with no collection to go by, the
-    lowest sample of each LOW_MINUTES (a span cut short at the end counts if it holds half a span)."""
+    each drop (a collection) when there are two or more; else, with no trend of collections to go
+    by, the lowest sample of each LOW_MINUTES (a span cut short at the end counts if it holds half a
+    span)."""
     falls = [t for t in drops(points) if t >= start]
-    if len(falls) >= 3:
+    if len(falls) >= 2:
         return [min((p for p in points if t <= p[0] <= t + AFTER_DROP_SECONDS), key=lambda p: p[1])
                 for t in falls], "after each drop"
     out, span = [], LOW_MINUTES * 60
