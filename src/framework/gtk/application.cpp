@@ -38,15 +38,11 @@ void quit_on_signals(GtkApp& app) {
             &app);
 }
 
-// WebKit's network process writes the page's storage in transactions that it commits half a
-// second after their first change, and drops the open one when the views close. The page's last
-// change came before the quit, so this long past it, with the views still open, it is on disk.
-constexpr guint kStorageCommitMilliseconds = 1000;
 // How long the web and network processes get to end once the views and their context are gone.
 constexpr guint kProcessEndMilliseconds = 5000;
 
 // Runs the main loop until `done` holds (looked at every 50 ms) or `limit` milliseconds passed.
-void run_main_loop(guint limit, bool (*done)() = nullptr) {
+void run_main_loop(guint limit, bool (*done)()) {
     struct Wait {
         bool (*done)();
         gint64 end;
@@ -55,7 +51,7 @@ void run_main_loop(guint limit, bool (*done)() = nullptr) {
         50,
         [](gpointer data) -> gboolean {
             const auto& wait = *static_cast<Wait*>(data);
-            if ((wait.done && wait.done()) || g_get_monotonic_time() >= wait.end) {
+            if (wait.done() || g_get_monotonic_time() >= wait.end) {
                 gtk_main_quit();
                 return G_SOURCE_REMOVE;
             }
@@ -130,9 +126,8 @@ void run(ApplicationPtr application) {
         &app);
     gtk_main();
     const int code = app.exit_code_;
-    for (const auto& w : app.windows_)
-        if (w->widget) gtk_widget_hide(w->widget);
-    run_main_loop(kStorageCommitMilliseconds);
+    // Closing the views lets the web and network processes end; the network process writes the
+    // page's storage out as it ends, so a quit right after a credited minute keeps it.
     for (const auto& w : app.windows_)
         if (w->widget) gtk_widget_destroy(w->widget);
     app.web_context_.reset();
