@@ -25,8 +25,9 @@ std::filesystem::path socket_folder(const std::string& name) {
 }
 
 // Made when missing; one found there must be a folder (not a link) of this user's that nobody
-// else may enter, or another user could answer this user's later starts.
-std::expected<void, std::string> make_private_folder(const std::filesystem::path& folder) {
+// else may enter, or another user could answer this user's later starts. Unlike the data folder,
+// a folder found open is refused, not tightened: it may not be this user's to tighten.
+std::expected<void, std::string> claim_socket_folder(const std::filesystem::path& folder) {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return std::unexpected("cannot make " + folder.string() + ": " + std::strerror(errno));
     struct stat info {};
@@ -65,7 +66,7 @@ std::expected<std::filesystem::path, std::string> hand_over_socket(const std::fi
     const auto resolved = std::filesystem::canonical(data_folder, error);
     if (error) return std::unexpected("cannot resolve " + data_folder.string() + ": " + error.message());
     const auto folder = socket_folder(data_folder.filename().string());
-    if (auto made = make_private_folder(folder); !made) return std::unexpected(made.error());
+    if (auto made = claim_socket_folder(folder); !made) return std::unexpected(made.error());
     const std::unique_ptr<gchar, decltype(&g_free)> hash(
         g_compute_checksum_for_string(G_CHECKSUM_SHA256, resolved.c_str(), -1), g_free);
     // Half the digest keeps the path short and still tells data folders apart.

@@ -1,7 +1,7 @@
 #pragma once
 
-// The environment the web view's processes draw and collect their garbage in. Nothing here needs GTK: it is settled before
-// GTK starts.
+// The environment the web view's processes draw and collect their garbage in. Nothing here needs
+// GTK: it is settled before GTK starts.
 
 #include <functional>
 #include <map>
