@@ -45,7 +45,8 @@ REPORT_SECONDS = 300  # a progress line this often, with the span's lowest and h
 WEB_LOWS_LIMIT = 2.0  # MiB an hour
 PROJECTED_HOURS = 8  # a working day
 GROWTH_LIMIT = 0.10
-DROP_MIB = 10  # a fall this large from one sample to the next is a collection (a passing peak falls less)
+DROP_MIB = 10  # a fall this large is a collection
+SPIKE_SAMPLES = 3  # how far back a fall is measured, past a passing peak
 AFTER_DROP_SECONDS = 150  # a collection's low comes within this of its drop
 PHASE = 60  # every phase lasts a minute
 CYCLE = 2 * PHASE
@@ -160,13 +161,18 @@ def trend(points):
 
 
 def drops(points):
-    """The times at which the value fell by DROP_MIB or more since the sample before, one per fall."""
+    """The times at which the value fell by DROP_MIB or more below each of the SPIKE_SAMPLES samples
+    before, one per fall. A phase's end can lift a single sample by as much as a collection frees;
+    its fall back is no collection, and measured against the samples before the spike it is none."""
     out = []
-    for (t0, a), (t1, b) in zip(points, points[1:]):
-        if a - b >= DROP_MIB and (not out or out[-1] != t0):
-            out.append(t1)
-        elif a - b >= DROP_MIB:
+    for i in range(1, len(points)):
+        t1, b = points[i]
+        if min(v for _, v in points[max(0, i - SPIKE_SAMPLES):i]) - b < DROP_MIB:
+            continue
+        if out and out[-1] == points[i - 1][0]:
             out[-1] = t1
+        else:
+            out.append(t1)
     return out
 
 
