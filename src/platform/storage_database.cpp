@@ -108,12 +108,14 @@ DatabaseCheck check_database(const fs::path& path, std::string_view table) {
 
 std::expected<void, std::string> copy_database(const fs::path& from, const fs::path& to) {
     const fs::path partial = with_suffix(to, ".partial");
-    std::error_code ignored;
-    fs::remove(partial, ignored);
-    fs::remove(with_suffix(partial, "-journal"), ignored);
-    auto give_up = [&](std::string what) -> std::unexpected<std::string> {
+    const auto clear_partial = [&] {
+        std::error_code ignored;
         fs::remove(partial, ignored);
         fs::remove(with_suffix(partial, "-journal"), ignored);
+    };
+    clear_partial();
+    auto give_up = [&](std::string what) -> std::unexpected<std::string> {
+        clear_partial();
         return std::unexpected(std::move(what));
     };
     {

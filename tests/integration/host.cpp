@@ -192,6 +192,17 @@ framework::Builder base_builder() {
     return builder;
 }
 
+// Builds the program around `builder` on the probe's pages (every window on `page` when one is
+// named) and runs it until it ends.
+[[noreturn]] void run_probe(framework::Builder builder, const std::string& page = {}) {
+    auto context = shell::build_context_on_startup_thread(framework::probe_assets(), shell::run_context_builder);
+    if (!page.empty())
+        for (auto& window : context.windows) window.url = "/" + page + "?win=" + window.label;
+    auto app = framework::gtk::build(std::move(builder), std::move(context));
+    if (!app) std::printf("FAILED: build: %s\n", app.error().display().c_str()), std::exit(1);
+    framework::gtk::run(std::move(*app));
+}
+
 // Rectangles of the window's input shape as the X server holds it.
 int input_rectangles(GtkWindow* gtk) {
     int count = 0, ordering = 0;
@@ -376,10 +387,7 @@ void record_web_processes() {
             watchdog(app);
             return {};
         });
-    auto context = shell::build_context_on_startup_thread(framework::probe_assets(), shell::run_context_builder);
-    auto app = framework::gtk::build(std::move(builder), std::move(context));
-    if (!app) std::printf("FAILED: build: %s\n", app.error().display().c_str()), std::exit(1);
-    framework::gtk::run(std::move(*app));
+    run_probe(std::move(builder));
 }
 
 // A press on a child of the marked element does not move the window; one on the element does.
@@ -413,10 +421,7 @@ void record_web_processes() {
             (void)widget->show();
             return {};
         });
-    auto context = shell::build_context_on_startup_thread(framework::probe_assets(), shell::run_context_builder);
-    auto app = framework::gtk::build(std::move(builder), std::move(context));
-    if (!app) std::printf("FAILED: build: %s\n", app.error().display().c_str()), std::exit(1);
-    framework::gtk::run(std::move(*app));
+    run_probe(std::move(builder));
 }
 
 // One kind of call of a burst and the answer the page must record for it: [true, value] or
@@ -595,11 +600,7 @@ void await_memory_back(framework::App& app, Memory before) {
             watchdog(app);
             return {};
         });
-    auto context = shell::build_context_on_startup_thread(framework::probe_assets(), shell::run_context_builder);
-    for (auto& window : context.windows) window.url = "/load.html?win=" + window.label;
-    auto app = framework::gtk::build(std::move(builder), std::move(context));
-    if (!app) std::printf("FAILED: build: %s\n", app.error().display().c_str()), std::exit(1);
-    framework::gtk::run(std::move(*app));
+    run_probe(std::move(builder), "load.html");
 }
 
 // Pages of another origin, served on the loopback address; remembers every path asked for.
@@ -793,12 +794,8 @@ void depart(framework::App& app, ViewRun& run) {
                 if (auto w = app.get_window(label)) (void)w->show();
             return {};
         });
-    auto context = shell::build_context_on_startup_thread(framework::probe_assets(), shell::run_context_builder);
-    for (auto& window : context.windows) window.url = "/navigate.html?win=" + window.label;
     open_foreign_site();
-    auto app = framework::gtk::build(std::move(builder), std::move(context));
-    if (!app) std::printf("FAILED: build: %s\n", app.error().display().c_str()), std::exit(1);
-    framework::gtk::run(std::move(*app));
+    run_probe(std::move(builder), "navigate.html");
 }
 
 // Walks the tour from its first step with its forward buttons and answers, as JSON, the steps
@@ -920,11 +917,7 @@ constexpr unsigned kRestartPatienceMs = 90000;
                              nullptr);
             return {};
         });
-    auto context = shell::build_context_on_startup_thread(framework::probe_assets(), shell::run_context_builder);
-    for (auto& window : context.windows) window.url = "/started.html?win=" + window.label;
-    auto app = framework::gtk::build(std::move(builder), std::move(context));
-    if (!app) std::printf("FAILED: build: %s\n", app.error().display().c_str()), std::exit(1);
-    framework::gtk::run(std::move(*app));
+    run_probe(std::move(builder), "started.html");
 }
 
 }  // namespace

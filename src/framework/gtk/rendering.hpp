@@ -3,7 +3,6 @@
 // The environment the web view's processes draw and collect their garbage in. Nothing here needs
 // GTK: it is settled before GTK starts.
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
