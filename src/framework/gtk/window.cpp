@@ -23,6 +23,16 @@ void deliver(GtkWin& w, WindowEvent& event) {
     for (auto& handler : w.gtk_app().builder_.window_event_handlers) handler(w, event);
 }
 
+// Where the window is now, for the snapshot and, when it changed, the window's handlers.
+void note_position(GtkWin& w) {
+    const PhysicalPosition now = GtkWin::position_of(GTK_WINDOW(w.widget));
+    w.update_snapshot([&](GtkWin::Snapshot& s) { s.position = now; });
+    if (w.last_position == now) return;
+    w.last_position = now;
+    WindowEvent event = Moved{now};
+    deliver(w, event);
+}
+
 gboolean note_press(GtkWidget*, GdkEventButton* e, gpointer data) {
     if (e->type != GDK_BUTTON_PRESS) return FALSE;
     auto& w = *static_cast<GtkWin*>(data);
@@ -265,16 +275,14 @@ std::shared_ptr<GtkWin> create_window(GtkApp& app, const WindowDefinition& def, 
                          return std::get<CloseRequested>(event).refused;
                      }),
                      win.get());
-    g_signal_connect(widget, "configure-event", G_CALLBACK(+[](GtkWidget* widget, GdkEvent*, gpointer data) -> gboolean {
-                         auto* w = static_cast<GtkWin*>(data);
-                         const PhysicalPosition now = GtkWin::position_of(GTK_WINDOW(widget));
-                         w->update_snapshot([&](GtkWin::Snapshot& s) { s.position = now; });
-                         if (w->last_position != now) {
-                             w->last_position = now;
-                             WindowEvent event = Moved{now};
-                             deliver(*w, event);
-                         }
+    g_signal_connect(widget, "configure-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                         note_position(*static_cast<GtkWin*>(data));
                          return FALSE;
+                     }),
+                     win.get());
+    g_signal_connect(widget, "realize", G_CALLBACK(+[](GtkWidget* widget, gpointer data) {
+                         auto* w = static_cast<GtkWin*>(data);
+                         w->frame_watch = std::make_unique<FrameWatch>(widget, [w] { note_position(*w); });
                      }),
                      win.get());
     // GDK emits this after it has read the new monitors, for a connected or unplugged monitor
@@ -301,6 +309,7 @@ std::shared_ptr<GtkWin> create_window(GtkApp& app, const WindowDefinition& def, 
                          // A window that was let close is gone: lookups no longer find it.
                          auto* w = static_cast<GtkWin*>(data);
                          w->update_snapshot([](GtkWin::Snapshot& s) { s.alive = false; });
+                         w->frame_watch.reset();
                          std::lock_guard lock(w->gtk_app().windows_mutex_);
                          w->widget = nullptr;
                          w->view = nullptr;

@@ -3,6 +3,7 @@
 // A window of the application: a GtkWindow holding one web view, built from its definition.
 
 #include "framework/context.hpp"
+#include "framework/gtk/frame_watch.hpp"
 #include "framework/window.hpp"
 
 #include <gtk/gtk.h>
@@ -36,6 +37,7 @@ public:
     GtkWidget* widget = nullptr;  // the GtkWindow, null once destroyed
     WebKitWebView* view = nullptr;
     std::optional<PhysicalPosition> last_position;
+    std::unique_ptr<FrameWatch> frame_watch;  // while the window is realized
     bool page_started = false;  // the bridge's script has run in the view's current page
     guint page_watch = 0;       // the page-start watch's timer while it runs
 
